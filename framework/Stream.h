@@ -1,0 +1,106 @@
+// Streams and the file system. Integers are little-endian and signed;
+// reading past the end raises StreamReadError ("Error reading from stream").
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fw {
+
+class TStream {
+public:
+    virtual ~TStream() = default;
+    // Raw transfer; return the number of bytes moved (short at the end).
+    virtual int64_t Read(void* buffer, int64_t count) = 0;
+    virtual int64_t Write(const void* buffer, int64_t count) = 0;
+    virtual int64_t Pos() const = 0;
+    virtual int64_t Size() const = 0;
+    virtual bool Seek(int64_t position) = 0;
+    // Finishes the stream (a file being written is put in place here).
+    // Returns false when something could not be written. Safe to call twice.
+    virtual bool Close() { return true; }
+
+    bool Eof() const { return Pos() >= Size(); }
+    // Reads exactly count bytes or raises StreamReadError.
+    void ReadBytes(void* buffer, int64_t count);
+    int32_t ReadInt();
+    uint8_t ReadByte();
+    // Bytes up to LF, a NUL byte or the end; every CR is dropped.
+    std::string ReadLine();
+    void WriteBytes(const void* buffer, int64_t count);
+    void WriteInt(int32_t value);
+    void WriteByte(uint8_t value);
+    // The bytes of the text (one per character), then CR LF.
+    void WriteLine(const std::string& text);
+    // True once any write failed.
+    bool WriteFailed() const { return writeFailed_; }
+
+protected:
+    bool writeFailed_ = false;
+};
+using TStreamPtr = std::shared_ptr<TStream>;
+
+// A stream over bytes in memory (the "incbin::" files and tests).
+class TRamStream : public TStream {
+public:
+    TRamStream(const unsigned char* data, int64_t size, bool readOnly = true);
+    explicit TRamStream(std::vector<unsigned char> owned);
+    int64_t Read(void* buffer, int64_t count) override;
+    int64_t Write(const void* buffer, int64_t count) override;
+    int64_t Pos() const override { return pos_; }
+    int64_t Size() const override { return size_; }
+    bool Seek(int64_t position) override;
+    const unsigned char* Data() const { return data_; }
+
+private:
+    std::vector<unsigned char> owned_;
+    const unsigned char* data_;
+    int64_t size_;
+    int64_t pos_ = 0;
+};
+
+// Opens a file, or "incbin::" + name for a file embedded in the program.
+// Null when it cannot be opened.
+TStreamPtr ReadFile(const std::string& url);
+// Creates or empties a file for writing. The bytes go to a temporary file
+// beside the target, which Close renames over the target, so a crash never
+// leaves a half-written file. Null when it cannot be created.
+TStreamPtr WriteFile(const std::string& path);
+// Closes a stream (see TStream::Close).
+bool CloseFile(const TStreamPtr& stream);
+inline bool CloseStream(const TStreamPtr& stream) { return CloseFile(stream); }
+
+// Free-function forms used by the game code.
+inline int32_t ReadInt(const TStreamPtr& s) { return s->ReadInt(); }
+inline uint8_t ReadByte(const TStreamPtr& s) { return s->ReadByte(); }
+inline std::string ReadLine(const TStreamPtr& s) { return s->ReadLine(); }
+inline bool Eof(const TStreamPtr& s) { return s->Eof(); }
+inline void WriteInt(const TStreamPtr& s, int32_t v) { s->WriteInt(v); }
+inline void WriteByte(const TStreamPtr& s, uint8_t v) { s->WriteByte(v); }
+inline void WriteLine(const TStreamPtr& s, const std::string& text) { s->WriteLine(text); }
+
+// Reads the whole file into bytes; false when it cannot be opened or read
+// completely.
+bool LoadBytes(const std::string& url, std::vector<unsigned char>& out);
+
+constexpr int FILETYPE_NONE = 0;
+constexpr int FILETYPE_FILE = 1;
+constexpr int FILETYPE_DIR = 2;
+// 0 no such entry, 1 a regular file, 2 a directory.
+int FileType(const std::string& path);
+// Size in bytes, -1 when the file does not exist.
+int64_t FileSize(const std::string& path);
+// Creates an empty file (or empties it). False on failure.
+bool CreateFile(const std::string& path);
+bool DeleteFile(const std::string& path);
+
+// Directory listing: ReadDir opens, NextFile gives one entry name at a time
+// ("." and ".." included, in the system's order) and "" at the end.
+class TDirectory;
+using TDirectoryPtr = std::shared_ptr<TDirectory>;
+TDirectoryPtr ReadDir(const std::string& path);  // null when not a directory
+std::string NextFile(const TDirectoryPtr& dir);
+void CloseDir(const TDirectoryPtr& dir);
+
+}  // namespace fw
