@@ -5,8 +5,8 @@
 namespace fw {
 
 void SeedRnd(int32_t seed);
-// A real number in [a, b). Rnd() is [0, 1).
-double Rnd(double a = 1.0, double b = 0.0);
+// A real number in [a, b) (a + (b - a) * u, u uniform in [0, 1)). Rnd() is [0, 1).
+double Rnd(double a = 0.0, double b = 1.0);
 // A whole number from a to b, both included, bounds in either order.
 // Rand(a) alone is Rand(1, a).
 int32_t Rand(int32_t a, int32_t b = 1);
