@@ -1,0 +1,229 @@
+// The map objects: the registry with its draw and update passes, and the
+// eleven kinds (exit, four walls, four element items, player start, key).
+#pragma once
+#include <memory>
+#include <string>
+
+#include "Includes/ImageTypes.h"
+#include "Includes/PlayerClass.h"
+#include "Includes/VectorClass.h"
+#include "framework/Stream.h"
+#include "framework/TList.h"
+
+class TGameObject;
+using TGameObjectPtr = std::shared_ptr<TGameObject>;
+class TExit;
+
+// Every live map object, in insertion order; leaving it ends an object's part
+// in the game.
+extern fw::TList<TGameObjectPtr> tlAllObjects;
+extern int iObjectKindCount;
+extern std::string sObjectImagePath;
+
+class TGameObject {
+public:
+    TVector2DPtr v2dMapPosition;
+    int iOwnIdentNumber = 0;
+    TDrawnImagePtr tdiDrawnImage;
+
+    virtual ~TGameObject() = default;
+
+    static void UpdateAll();
+    static void INITAll();
+    static void DrawAll();
+    static std::shared_ptr<TExit> GetExit();
+    // The start marker's own cell vector, or null.
+    static TVector2DPtr GetPlayerStart();
+    static void DeleteObject(const TVector2D& cell, int ident);
+    static void SetNewObject(const TVector2D& cell, int ident);
+    // Reads the rest of one object record; an unknown ident reads nothing.
+    static void LoadObject(const fw::TStreamPtr& stream, int ident);
+    static void DrawInEditor(const TVector2D& point, int ident);
+    static void DestroyAll();
+
+    virtual void Destroy();
+    virtual void SaveToFile(const fw::TStreamPtr& stream) const;
+    virtual void Update() {}
+    virtual void Draw() {}
+
+protected:
+    // Of the objects with this one's ident only this one stays registered.
+    void MakeSureIsOnlyOne();
+    // Draws the drawable centred on the object's cell.
+    void DrawOnCell() const;
+    bool PlayerStandsHere() const;
+    // Writes into the current map's collision layer at this object's cell,
+    // when there is a map and the cell lies on it.
+    void MarkCellCollision(int iValue) const;
+    static bool PlayerHolds(bool TPlayer::*pbFlag);
+    static void GivePlayer(bool TPlayer::*pbFlag);
+};
+
+// What all kinds share: creation from a cell and from a map record, and the
+// editor preview. Kind supplies iIDENTNUMBER and may hide the two hooks
+// Placed (default: one object of the kind per map) and LookUpImage
+// (default: the picture registered as Kind::sImageName).
+template <class Kind>
+class TGameObjectKind : public TGameObject {
+public:
+    static std::shared_ptr<Kind> Create(const TVector2D& pv2dPos) {
+        auto object = std::make_shared<Kind>();
+        tlAllObjects.AddLast(object);
+        object->v2dMapPosition = TVector2D::Create(pv2dPos.Get_X(), pv2dPos.Get_Y());
+        object->iOwnIdentNumber = Kind::iIDENTNUMBER;
+        Kind::Placed(*object);
+        object->tdiDrawnImage = TDrawnImage::Create(Kind::LookUpImage());
+        return object;
+    }
+
+    static void LoadFromFile(const fw::TStreamPtr& sStream) {
+        const int32_t x = fw::ReadInt(sStream);
+        const int32_t y = fw::ReadInt(sStream);
+        Create(TVector2D(static_cast<float>(x), static_cast<float>(y)));
+    }
+
+    static void DrawForEditor(const TVector2D& pv2dPosition) {
+        if (const TLoadedImagePtr image = Kind::LookUpImage()) image->Draw(pv2dPosition);
+    }
+
+protected:
+    static void Placed(Kind& object) { object.MakeSureIsOnlyOne(); }
+    static TLoadedImagePtr LookUpImage() { return TLoadedImage::GetImage(Kind::sImageName); }
+    static void RegisterImage() { TLoadedImage::Create(sObjectImagePath + Kind::sImageName + ".png", Kind::sImageName); }
+};
+
+// --- Walls: block their cell until the player holds the counter element ---
+
+template <class Kind>
+class TWall : public TGameObjectKind<Kind> {
+public:
+    static void INIT() { TGameObjectKind<Kind>::RegisterImage(); }
+    void Destroy() override {
+        TGameObject::Destroy();
+        this->MarkCellCollision(0);
+    }
+    // Holding the counter element is enough, wherever the player stands.
+    void Update() override {
+        if (TGameObject::PlayerHolds(Kind::pbCounterFlag)) Destroy();
+    }
+    void Draw() override { this->DrawOnCell(); }
+
+protected:
+    friend class TGameObjectKind<Kind>;
+    // Walls may repeat; each marks its cell as blocked.
+    static void Placed(Kind& object) { object.MarkCellCollision(1); }
+};
+
+class TFireWall : public TWall<TFireWall> {
+public:
+    static constexpr int iIDENTNUMBER = 2;
+    static constexpr const char* sImageName = "FireWall";
+    static constexpr bool TPlayer::*pbCounterFlag = &TPlayer::bHasWater;
+};
+
+class TWaterWall : public TWall<TWaterWall> {
+public:
+    static constexpr int iIDENTNUMBER = 3;
+    static constexpr const char* sImageName = "WaterWall";
+    static constexpr bool TPlayer::*pbCounterFlag = &TPlayer::bHasEarth;
+};
+
+class TEarthWall : public TWall<TEarthWall> {
+public:
+    static constexpr int iIDENTNUMBER = 4;
+    static constexpr const char* sImageName = "EarthWall";
+    static constexpr bool TPlayer::*pbCounterFlag = &TPlayer::bHasWind;
+};
+
+class TWindWall : public TWall<TWindWall> {
+public:
+    static constexpr int iIDENTNUMBER = 5;
+    static constexpr const char* sImageName = "WindWall";
+    static constexpr bool TPlayer::*pbCounterFlag = &TPlayer::bHasFire;
+};
+
+// --- Exit: with the key, the next map of the pack ---
+
+class TExit : public TGameObjectKind<TExit> {
+public:
+    static constexpr int iIDENTNUMBER = 1;
+    static constexpr const char* sImageName = "ExitImage";
+    // Never read: the key flag alone opens the exit.
+    bool bIsOpen = false;
+
+    static void INIT();
+    using TGameObject::MakeSureIsOnlyOne;
+    void Update() override;
+    void Draw() override { DrawOnCell(); }
+};
+
+// --- Element items: taking one sets the player's flag ---
+
+template <class Kind>
+class TItem : public TGameObjectKind<Kind> {
+public:
+    static void Init() { TGameObjectKind<Kind>::RegisterImage(); }
+    using TGameObject::MakeSureIsOnlyOne;
+    void Update() override {
+        if (!this->PlayerStandsHere()) return;
+        this->Destroy();
+        TGameObject::GivePlayer(Kind::pbFlag);
+    }
+    void Draw() override { this->DrawOnCell(); }
+};
+
+class TFireItem : public TItem<TFireItem> {
+public:
+    static constexpr int iIDENTNUMBER = 6;
+    static constexpr const char* sImageName = "FireItem";
+    static constexpr bool TPlayer::*pbFlag = &TPlayer::bHasFire;
+};
+
+class TWaterItem : public TItem<TWaterItem> {
+public:
+    static constexpr int iIDENTNUMBER = 7;
+    static constexpr const char* sImageName = "WaterItem";
+    static constexpr bool TPlayer::*pbFlag = &TPlayer::bHasWater;
+};
+
+class TEarthItem : public TItem<TEarthItem> {
+public:
+    static constexpr int iIDENTNUMBER = 8;
+    static constexpr const char* sImageName = "EarthItem";
+    static constexpr bool TPlayer::*pbFlag = &TPlayer::bHasEarth;
+};
+
+class TWindItem : public TItem<TWindItem> {
+public:
+    static constexpr int iIDENTNUMBER = 9;
+    static constexpr const char* sImageName = "WindItem";
+    static constexpr bool TPlayer::*pbFlag = &TPlayer::bHasWind;
+};
+
+// --- Player start: invisible; the player's start cell ---
+
+class TPlayerStart : public TGameObjectKind<TPlayerStart> {
+public:
+    static constexpr int iIDENTNUMBER = 10;
+    using TGameObject::MakeSureIsOnlyOne;
+    static void DrawForEditor(const TVector2D& pv2dPosition);
+
+protected:
+    friend class TGameObjectKind<TPlayerStart>;
+    static TLoadedImagePtr LookUpImage() { return nullptr; }
+};
+
+// --- Key: sets the key flag and shows the exit open ---
+
+class TKey : public TGameObjectKind<TKey> {
+public:
+    static constexpr int iIDENTNUMBER = 11;
+    static void INIT();
+    using TGameObject::MakeSureIsOnlyOne;
+    void Update() override;
+    void Draw() override { DrawOnCell(); }
+
+protected:
+    friend class TGameObjectKind<TKey>;
+    static TLoadedImagePtr LookUpImage() { return TLoadedImage::GetImage("Key"); }
+};

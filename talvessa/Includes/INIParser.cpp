@@ -1,0 +1,50 @@
+#include "Includes/INIParser.h"
+
+#include "framework/Fatal.h"
+#include "framework/Text.h"
+
+namespace {
+std::string MissingFileMessage(const std::string& sFile) {
+    return "Datei '" + sFile + "' existiert nicht. Bitte installieren Sie das Programm neu.";
+}
+}  // namespace
+
+std::string SearchInFile(const std::string& sSection, const std::string& sSearchTerm, const std::string& sFile) {
+    const std::string sHeader = "[" + sSection + "]";
+    if (fw::FileType(sFile) != fw::FILETYPE_FILE) fw::ThrowRuntimeException(MissingFileMessage(sFile));
+    const fw::TStreamPtr fileINI = fw::ReadFile(sFile);
+    if (!fileINI) fw::ThrowRuntimeException(MissingFileMessage(sFile));
+
+    const std::string sHeaderLower = fw::Lower(sHeader);
+    while (!fw::Eof(fileINI)) {
+        if (fw::Lower(fw::ReadLine(fileINI)) == sHeaderLower) {
+            const std::string sValue = SearchValue(sSearchTerm, fileINI, sFile);
+            fw::CloseFile(fileINI);
+            return fw::Trim(sValue);
+        }
+    }
+    fw::ThrowRuntimeException("Sektion '" + sHeader + "' in '" + sFile + "' konnte nicht gefunden werden");
+}
+
+std::string SearchValue(const std::string& sSearchTerm, const fw::TStreamPtr& fileINI, const std::string& sFile) {
+    const std::string sTermLower = fw::Lower(sSearchTerm);
+    while (!fw::Eof(fileINI)) {
+        const std::string sLine = fw::ReadLine(fileINI);
+        if (fw::Lower(fw::Trim(GetLeftPart(sLine))) == sTermLower) return GetValue(sLine);
+        if (fw::Left(sLine, 1) == "[")
+            fw::ThrowRuntimeException("Wert '" + sSearchTerm + "' konnte in dieser Sektion nicht gefunden werden");
+    }
+    fw::ThrowRuntimeException("Wert '" + sSearchTerm + "' in '" + sFile + "' konnte nicht gefunden werden");
+}
+
+std::string GetValue(const std::string& sLine) {
+    const int iPos = fw::Instr(sLine, "=");
+    if (iPos == 0) return "";
+    return fw::Right(sLine, static_cast<int>(sLine.size()) - iPos);
+}
+
+std::string GetLeftPart(const std::string& sLine) {
+    const int iPos = fw::Instr(sLine, "=");
+    if (iPos == 0) return "";
+    return fw::Left(sLine, iPos - 1);
+}
