@@ -1,0 +1,317 @@
+#include "framework/Stream.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "framework/Embedded.h"
+#include "framework/Fatal.h"
+
+namespace fw {
+
+// ---------------------------------------------------------------------------
+// TStream helpers
+
+void TStream::ReadBytes(void* buffer, int64_t count) {
+    if (count <= 0) return;
+    if (Read(buffer, count) != count) throw StreamReadError();
+}
+
+int32_t TStream::ReadInt() {
+    unsigned char b[4];
+    ReadBytes(b, 4);
+    const uint32_t v = static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
+                       (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24);
+    return static_cast<int32_t>(v);
+}
+
+uint8_t TStream::ReadByte() {
+    uint8_t b = 0;
+    ReadBytes(&b, 1);
+    return b;
+}
+
+std::string TStream::ReadLine() {
+    std::string line;
+    unsigned char c = 0;
+    while (Read(&c, 1) == 1) {
+        if (c == '\n' || c == 0) break;
+        if (c != '\r') line += static_cast<char>(c);
+    }
+    return line;
+}
+
+void TStream::WriteBytes(const void* buffer, int64_t count) {
+    if (count <= 0) return;
+    if (Write(buffer, count) != count) writeFailed_ = true;
+}
+
+void TStream::WriteInt(int32_t value) {
+    const uint32_t v = static_cast<uint32_t>(value);
+    const unsigned char b[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
+                                static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
+    WriteBytes(b, 4);
+}
+
+void TStream::WriteByte(uint8_t value) { WriteBytes(&value, 1); }
+
+void TStream::WriteLine(const std::string& text) {
+    std::string bytes = text;
+    bytes += "\r\n";
+    WriteBytes(bytes.data(), static_cast<int64_t>(bytes.size()));
+}
+
+// ---------------------------------------------------------------------------
+// TRamStream
+
+TRamStream::TRamStream(const unsigned char* data, int64_t size, bool readOnly)
+    : data_(data), size_(data && size > 0 ? size : 0) {
+    if (!readOnly) {
+        // A writable stream works on a copy of its own, which may grow.
+        owned_.assign(data, data + size_);
+        data_ = owned_.data();
+    }
+}
+
+TRamStream::TRamStream(std::vector<unsigned char> owned)
+    : owned_(std::move(owned)), data_(owned_.data()), size_(static_cast<int64_t>(owned_.size())) {}
+
+int64_t TRamStream::Read(void* buffer, int64_t count) {
+    if (count <= 0 || pos_ >= size_) return 0;
+    const int64_t n = count < size_ - pos_ ? count : size_ - pos_;
+    std::memcpy(buffer, data_ + pos_, static_cast<size_t>(n));
+    pos_ += n;
+    return n;
+}
+
+int64_t TRamStream::Write(const void* buffer, int64_t count) {
+    // Only a stream on bytes of its own is writable; borrowed bytes are
+    // read-only.
+    if (count <= 0 || data_ != owned_.data()) return 0;
+    if (pos_ + count > static_cast<int64_t>(owned_.size())) owned_.resize(static_cast<size_t>(pos_ + count));
+    std::memcpy(owned_.data() + pos_, buffer, static_cast<size_t>(count));
+    data_ = owned_.data();
+    pos_ += count;
+    if (pos_ > size_) size_ = pos_;
+    return count;
+}
+
+bool TRamStream::Seek(int64_t position) {
+    if (position < 0 || position > size_) return false;
+    pos_ = position;
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Files
+
+namespace {
+
+const char kIncbinPrefix[] = "incbin::";
+
+class TFileReadStream : public TStream {
+public:
+    TFileReadStream(std::FILE* file, int64_t size) : file_(file), size_(size) {}
+    ~TFileReadStream() override { TFileReadStream::Close(); }
+
+    int64_t Read(void* buffer, int64_t count) override {
+        if (!file_ || count <= 0) return 0;
+        const size_t n = std::fread(buffer, 1, static_cast<size_t>(count), file_);
+        pos_ += static_cast<int64_t>(n);
+        return static_cast<int64_t>(n);
+    }
+    int64_t Write(const void*, int64_t) override { return 0; }
+    int64_t Pos() const override { return pos_; }
+    int64_t Size() const override { return size_; }
+    bool Seek(int64_t position) override {
+        if (!file_ || position < 0 || position > size_) return false;
+        if (fseeko(file_, static_cast<off_t>(position), SEEK_SET) != 0) return false;
+        pos_ = position;
+        return true;
+    }
+    bool Close() override {
+        if (file_) std::fclose(file_);
+        file_ = nullptr;
+        return true;
+    }
+
+private:
+    std::FILE* file_;
+    int64_t size_;
+    int64_t pos_ = 0;
+};
+
+// Writes into "<target>.XXXXXX" beside the target and renames it over the
+// target on Close, so the target is either the old file or the complete new
+// one, never a half-written mix.
+class TFileWriteStream : public TStream {
+public:
+    TFileWriteStream(std::FILE* file, std::string tempPath, std::string target)
+        : file_(file), tempPath_(std::move(tempPath)), target_(std::move(target)) {}
+    ~TFileWriteStream() override { TFileWriteStream::Close(); }
+
+    int64_t Read(void*, int64_t) override { return 0; }
+    int64_t Write(const void* buffer, int64_t count) override {
+        if (!file_ || count <= 0) return 0;
+        const size_t n = std::fwrite(buffer, 1, static_cast<size_t>(count), file_);
+        if (static_cast<int64_t>(n) != count) writeFailed_ = true;
+        pos_ += static_cast<int64_t>(n);
+        if (pos_ > size_) size_ = pos_;
+        return static_cast<int64_t>(n);
+    }
+    int64_t Pos() const override { return pos_; }
+    int64_t Size() const override { return size_; }
+    bool Seek(int64_t position) override {
+        if (!file_ || position < 0 || position > size_) return false;
+        if (fseeko(file_, static_cast<off_t>(position), SEEK_SET) != 0) return false;
+        pos_ = position;
+        return true;
+    }
+    bool Close() override {
+        if (!file_) return result_;
+        bool ok = !writeFailed_;
+        if (std::fflush(file_) != 0 || std::ferror(file_)) ok = false;
+        if (ok && fsync(fileno(file_)) != 0) ok = false;
+        if (std::fclose(file_) != 0) ok = false;
+        file_ = nullptr;
+        if (ok && std::rename(tempPath_.c_str(), target_.c_str()) != 0) ok = false;
+        if (!ok) {
+            std::remove(tempPath_.c_str());
+            writeFailed_ = true;
+        }
+        result_ = ok;
+        return ok;
+    }
+
+private:
+    std::FILE* file_;
+    std::string tempPath_;
+    std::string target_;
+    int64_t pos_ = 0;
+    int64_t size_ = 0;
+    bool result_ = false;
+};
+
+bool StatPath(const std::string& path, struct stat& st) { return ::stat(path.c_str(), &st) == 0; }
+
+// The mode a new file gets from open(..., 0666): mkstemp alone would make it
+// private to the user.
+mode_t NewFileMode(const std::string& target) {
+    struct stat st;
+    if (StatPath(target, st) && S_ISREG(st.st_mode)) return st.st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+}  // namespace
+
+TStreamPtr ReadFile(const std::string& url) {
+    if (url.compare(0, sizeof kIncbinPrefix - 1, kIncbinPrefix) == 0) {
+        const unsigned char* data = nullptr;
+        std::size_t length = 0;
+        if (!EmbeddedFileData(url.substr(sizeof kIncbinPrefix - 1), data, length)) return nullptr;
+        return std::make_shared<TRamStream>(data, static_cast<int64_t>(length));
+    }
+    std::FILE* file = std::fopen(url.c_str(), "rb");
+    if (!file) return nullptr;
+    struct stat st;
+    if (::fstat(fileno(file), &st) != 0 || S_ISDIR(st.st_mode)) {
+        std::fclose(file);
+        return nullptr;
+    }
+    return std::make_shared<TFileReadStream>(file, static_cast<int64_t>(st.st_size));
+}
+
+TStreamPtr WriteFile(const std::string& path) {
+    if (path.empty()) return nullptr;
+    std::string temp = path + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) return nullptr;
+    ::fchmod(fd, NewFileMode(path));
+    std::FILE* file = ::fdopen(fd, "wb");
+    if (!file) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return nullptr;
+    }
+    return std::make_shared<TFileWriteStream>(file, std::move(temp), path);
+}
+
+bool CloseFile(const TStreamPtr& stream) { return stream ? stream->Close() : false; }
+
+bool LoadBytes(const std::string& url, std::vector<unsigned char>& out) {
+    out.clear();
+    TStreamPtr stream = ReadFile(url);
+    if (!stream) return false;
+    const int64_t size = stream->Size();
+    out.resize(static_cast<size_t>(size));
+    const bool ok = size == 0 || stream->Read(out.data(), size) == size;
+    stream->Close();
+    if (!ok) out.clear();
+    return ok;
+}
+
+int FileType(const std::string& path) {
+    struct stat st;
+    if (!StatPath(path, st)) return FILETYPE_NONE;
+    if (S_ISDIR(st.st_mode)) return FILETYPE_DIR;
+    if (S_ISREG(st.st_mode)) return FILETYPE_FILE;
+    return FILETYPE_NONE;
+}
+
+int64_t FileSize(const std::string& path) {
+    struct stat st;
+    if (!StatPath(path, st)) return -1;
+    return S_ISREG(st.st_mode) ? static_cast<int64_t>(st.st_size) : 0;
+}
+
+bool CreateFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (fd < 0) return false;
+    return ::close(fd) == 0;
+}
+
+bool DeleteFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+// ---------------------------------------------------------------------------
+// Directory listing
+
+class TDirectory {
+public:
+    explicit TDirectory(DIR* dir) : dir_(dir) {}
+    ~TDirectory() { Close(); }
+    TDirectory(const TDirectory&) = delete;
+    TDirectory& operator=(const TDirectory&) = delete;
+
+    std::string Next() {
+        if (!dir_) return std::string();
+        const dirent* entry = ::readdir(dir_);
+        return entry ? std::string(entry->d_name) : std::string();
+    }
+    void Close() {
+        if (dir_) ::closedir(dir_);
+        dir_ = nullptr;
+    }
+
+private:
+    DIR* dir_;
+};
+
+TDirectoryPtr ReadDir(const std::string& path) {
+    DIR* dir = ::opendir(path.c_str());
+    if (!dir) return nullptr;
+    return std::make_shared<TDirectory>(dir);
+}
+
+std::string NextFile(const TDirectoryPtr& dir) { return dir ? dir->Next() : std::string(); }
+
+void CloseDir(const TDirectoryPtr& dir) {
+    if (dir) dir->Close();
+}
+
+}  // namespace fw
