@@ -146,8 +146,9 @@ public:
     bool Contains(const T& value) const { return static_cast<bool>(FindLink(value)); }
     std::size_t Count() const { return count_; }
     bool IsEmpty() const { return count_ == 0; }
-    const T& First() const { return head_->value; }
-    const T& Last() const { return tail_->value; }
+    // An empty list gives the empty value (a null pointer for objects).
+    const T& First() const { return head_ ? head_->value : Empty(); }
+    const T& Last() const { return tail_ ? tail_->value : Empty(); }
 
     std::vector<T> ToArray() const {
         std::vector<T> out;
@@ -166,6 +167,11 @@ public:
     }
 
 private:
+    static const T& Empty() {
+        static const T empty{};
+        return empty;
+    }
+
     NodePtr SharedOf(Node* n) const {
         if (!n) return nullptr;
         if (n->prev) return n->prev->next;

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "framework/Fatal.h"
+#include "framework/Stream.h"
+
+namespace {
+
+// A fresh folder under the test's temp dir for each test.
+class Files : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = std::filesystem::path(::testing::TempDir()) /
+               ("fw_core_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+    static std::string Content(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    static void Put(const std::string& path, const std::string& content) {
+        std::ofstream(path, std::ios::binary) << content;
+    }
+    std::vector<std::string> Listing() const {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    std::filesystem::path dir_;
+};
+
+TEST_F(Files, WriteFileReplacesTheTargetOnlyOnClose) {
+    const std::string target = Path("Config.ini");
+    Put(target, "old");
+    auto out = fw::WriteFile(target);
+    ASSERT_NE(out, nullptr);
+    out->WriteLine("[Sound]");
+    out->WriteInt(7);
+    EXPECT_EQ(Content(target), "old");        // untouched while writing
+    EXPECT_EQ(Listing().size(), 2u);          // the target and the temporary file beside it
+    EXPECT_TRUE(fw::CloseFile(out));
+    EXPECT_EQ(Content(target), std::string("[Sound]\r\n\x07\0\0\0", 13));
+    EXPECT_EQ(Listing(), std::vector<std::string>{"Config.ini"});
+    EXPECT_TRUE(out->Close());                // a second close changes nothing
+
+    // The destructor closes too, and a new file is readable like any other.
+    {
+        auto fresh = fw::WriteFile(Path("new.txt"));
+        ASSERT_NE(fresh, nullptr);
+        fresh->WriteLine("x");
+    }
+    EXPECT_EQ(Content(Path("new.txt")), "x\r\n");
+    EXPECT_EQ(std::filesystem::status(Path("new.txt")).permissions() & std::filesystem::perms::owner_read,
+              std::filesystem::perms::owner_read);
+}
+
+TEST_F(Files, FailedWriteLeavesTheOldFile) {
+    const std::string target = Path("Config.ini");
+    Put(target, "old content");
+    auto out = fw::WriteFile(target);
+    ASSERT_NE(out, nullptr);
+
+    // Make the disk "full": writes beyond 1 KiB fail.
+    struct rlimit saved;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 1024;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const std::string block(4096, 'x');
+    for (int i = 0; i < 16; ++i) out->WriteLine(block);
+    const bool closed = out->Close();
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(out->WriteFailed());
+    EXPECT_EQ(Content(target), "old content");
+    EXPECT_EQ(Listing(), std::vector<std::string>{"Config.ini"});  // no temporary file left
+}
+
+TEST_F(Files, WriteFileIntoMissingFolderFails) {
+    EXPECT_EQ(fw::WriteFile(Path("no/such/file.txt")), nullptr);
+    EXPECT_FALSE(fw::CloseFile(nullptr));
+}
+
+TEST_F(Files, ReadFileAndLoadBytes) {
+    Put(Path("map.mmp"), std::string("\x02\0\0\0\x03\0\0\0\x01", 9));
+    auto in = fw::ReadFile(Path("map.mmp"));
+    ASSERT_NE(in, nullptr);
+    EXPECT_EQ(in->Size(), 9);
+    EXPECT_EQ(fw::ReadInt(in), 2);
+    EXPECT_EQ(fw::ReadInt(in), 3);
+    EXPECT_EQ(fw::ReadByte(in), 1);
+    EXPECT_TRUE(fw::Eof(in));
+    EXPECT_THROW(fw::ReadInt(in), fw::StreamReadError);
+    EXPECT_TRUE(fw::CloseFile(in));
+
+    std::vector<unsigned char> bytes;
+    EXPECT_TRUE(fw::LoadBytes(Path("map.mmp"), bytes));
+    EXPECT_EQ(bytes.size(), 9u);
+    EXPECT_FALSE(fw::LoadBytes(Path("missing"), bytes));
+    EXPECT_EQ(fw::ReadFile(Path("missing")), nullptr);
+    EXPECT_EQ(fw::ReadFile(dir_.string()), nullptr);  // a folder is no file
+}
+
+TEST_F(Files, TypesSizesAndListing) {
+    std::filesystem::create_directory(dir_ / "Tutorial");
+    Put(Path("a.mmp"), "12345");
+    EXPECT_TRUE(fw::CreateFile(Path("empty.ini")));
+
+    const struct {
+        std::string path;
+        int type;
+        int64_t size;
+    } cases[] = {
+        {Path("a.mmp"), fw::FILETYPE_FILE, 5},
+        {Path("empty.ini"), fw::FILETYPE_FILE, 0},
+        {Path("Tutorial"), fw::FILETYPE_DIR, 0},
+        {Path("missing"), fw::FILETYPE_NONE, -1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(fw::FileType(c.path), c.type) << c.path;
+        EXPECT_EQ(fw::FileSize(c.path), c.size) << c.path;
+    }
+
+    Put(Path("empty.ini"), "content");
+    EXPECT_TRUE(fw::CreateFile(Path("empty.ini")));  // empties an existing file
+    EXPECT_EQ(fw::FileSize(Path("empty.ini")), 0);
+
+    auto dir = fw::ReadDir(dir_.string());
+    ASSERT_NE(dir, nullptr);
+    std::vector<std::string> names;
+    for (std::string name = fw::NextFile(dir); !name.empty(); name = fw::NextFile(dir)) names.push_back(name);
+    EXPECT_EQ(fw::NextFile(dir), "");
+    fw::CloseDir(dir);
+    EXPECT_EQ(fw::NextFile(dir), "");
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{".", "..", "Tutorial", "a.mmp", "empty.ini"}));
+    EXPECT_EQ(fw::ReadDir(Path("missing")), nullptr);
+    EXPECT_EQ(fw::ReadDir(Path("a.mmp")), nullptr);
+
+    EXPECT_TRUE(fw::DeleteFile(Path("a.mmp")));
+    EXPECT_FALSE(fw::DeleteFile(Path("a.mmp")));
+    EXPECT_EQ(fw::FileType(Path("a.mmp")), fw::FILETYPE_NONE);
+}
+
+}  // namespace
