@@ -1,0 +1,140 @@
+#include "Includes/GameObjectClass.h"
+#include "Includes/MapClass.h"
+#include "TestSupport.h"
+
+namespace {
+
+using MapFileTest = GameTest;
+
+const std::string kMapPath = "Data/bin/Maps/Tutorial/01.mmp";
+
+TEST_F(MapFileTest, LayoutOfATwoByThreeMap) {
+    const TGameMapPtr map = TGameMap::Create(TVector2D(2, 3));
+    map->iaMapArray.At(1, 2, TGameMap::iCOLLISIONLAYER) = 7;
+    map->SaveMap("map.mmp");
+    const std::vector<unsigned char> bytes = FileBytes("map.mmp");
+    ASSERT_EQ(bytes.size(), 81u);
+    EXPECT_EQ(std::vector<unsigned char>(bytes.begin() + 29, bytes.begin() + 33),
+              (std::vector<unsigned char>{7, 0, 0, 0}));
+}
+
+TEST_F(MapFileTest, RoundTripThroughSaveMap) {
+    RegisterGamePictures();
+    MapFile file(3, 2);
+    file.dark = 1;
+    for (int x = 0; x < 3; ++x)
+        for (int y = 0; y < 2; ++y) {
+            file.At(0, x, y) = x == 2 ? 1 : 0;
+            file.At(1, x, y) = x * 2 + y;
+            file.At(2, x, y) = x + 10 * y;
+        }
+    for (int ident = 1; ident <= 11; ++ident) file.Object(ident, ident % 3, ident % 2);
+    file.Object(2, 0, 0).Object(2, 2, 1);  // walls may repeat
+    file.Save("in.mmp");
+
+    const TGameMapPtr map = TGameMap::LoadMap("in.mmp");
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->bIsDark, 1);
+    map->SaveMap("out.mmp");
+    EXPECT_EQ(FileBytes("out.mmp"), FileBytes("in.mmp"));
+}
+
+TEST_F(MapFileTest, FileThatEndsEarlyIsAnOrderlyError) {
+    MapFile file(2, 3);
+    file.Object(6, 1, 1);
+    const std::vector<unsigned char> whole = file.Bytes();
+    // Inside the header, inside the layers, inside an object record.
+    for (size_t length : {size_t{5}, size_t{80}, whole.size() - 4}) {
+        WriteBytes(kMapPath, std::vector<unsigned char>(whole.begin(), whole.begin() + length));
+        EXPECT_EXIT(TGameMap::LoadMap(kMapPath), ::testing::ExitedWithCode(1),
+                    "Error reading from stream: Data/bin/Maps/Tutorial/01.mmp")
+            << length << " bytes";
+    }
+}
+
+TEST_F(MapFileTest, HeaderPromisingMoreThanTheFileHoldsAllocatesNothing) {
+    MapFile(2, 2).Save("small.mmp");
+    std::vector<unsigned char> bytes = FileBytes("small.mmp");
+    for (int i = 0; i < 8; ++i) bytes[i] = i % 4 == 3 ? 0x3f : 0xff;  // about 1e9 by 1e9 cells
+    WriteBytes(kMapPath, bytes);
+    EXPECT_EXIT(TGameMap::LoadMap(kMapPath), ::testing::ExitedWithCode(1), "Error reading from stream: .*01.mmp");
+}
+
+TEST_F(MapFileTest, SideOfZeroOrBelowHasNoCells) {
+    RegisterGamePictures();
+    for (int32_t width : {0, -3}) {
+        tlAllObjects.Clear();
+        MapFile file(width, 4);
+        file.Object(6, 1, 1);  // the records start right after the header
+        file.Save("flat.mmp");
+        const TGameMapPtr map = TGameMap::LoadMap("flat.mmp");
+        ASSERT_NE(map, nullptr);
+        EXPECT_FALSE(map->IsWalkable(TVector2D(0, 0)));
+        EXPECT_EQ(tlAllObjects.Count(), 1u);
+        map->DrawMap(true);
+    }
+}
+
+TEST_F(MapFileTest, UnknownIdentShiftsTheRestOfTheRecords) {
+    RegisterGamePictures();
+    for (int32_t unknown : {0, 12}) {
+        tlAllObjects.Clear();
+        MapFile file(1, 1);
+        file.records = {unknown, TFireItem::iIDENTNUMBER, 3, 4};
+        file.Save("shift.mmp");
+        ASSERT_NE(TGameMap::LoadMap("shift.mmp"), nullptr);
+        ASSERT_EQ(tlAllObjects.Count(), 1u);
+        const TGameObjectPtr item = tlAllObjects.First();
+        EXPECT_EQ(item->iOwnIdentNumber, TFireItem::iIDENTNUMBER);
+        EXPECT_EQ(item->v2dMapPosition->Get_X(), 3.0f);
+        EXPECT_EQ(item->v2dMapPosition->Get_Y(), 4.0f);
+    }
+}
+
+TEST_F(MapFileTest, NoRegularFileGivesNoMap) {
+    std::filesystem::create_directories("folder.mmp");
+    EXPECT_EQ(TGameMap::LoadMap("missing.mmp"), nullptr);
+    EXPECT_EQ(TGameMap::LoadMap("folder.mmp"), nullptr);
+}
+
+struct ConversionCase {
+    float x, y;
+    float cellX, cellY;
+};
+
+TEST(MapTest, PixelToCellTruncatesTowardZero) {
+    const ConversionCase cases[] = {{-20, 40, 0, 1}, {63.9f, 64, 1, 2}, {-31.9f, -0.5f, 0, 0}, {-32.5f, 0, -1, 0}};
+    for (const ConversionCase& c : cases) {
+        const TVector2DPtr cell = TGameMap::CalculateMapPosition(TVector2D(c.x, c.y));
+        EXPECT_EQ(cell->Get_X(), c.cellX) << c.x;
+        EXPECT_EQ(cell->Get_Y(), c.cellY) << c.y;
+    }
+    const TVector2DPtr real = TGameMap::CalculateRealPosition(TVector2D(3, 2));
+    EXPECT_EQ(real->Get_X(), 96.0f);
+    EXPECT_EQ(real->Get_Y(), 64.0f);
+}
+
+TEST(MapTest, WalkableOnlyInsideAndWithCollisionZero) {
+    const TGameMapPtr map = TGameMap::Create(TVector2D(3, 3));
+    map->iaMapArray.At(1, 1, TGameMap::iCOLLISIONLAYER) = 2;
+    EXPECT_TRUE(map->IsWalkable(TVector2D(0, 0)));
+    EXPECT_FALSE(map->IsWalkable(TVector2D(1, 1)));
+    for (const TVector2D& outside : {TVector2D(-1, 0), TVector2D(3, 0), TVector2D(0, 3), TVector2D(0, -1)})
+        EXPECT_FALSE(map->IsWalkable(outside));
+}
+
+TEST(MapTest, EditingCells) {
+    const TGameMapPtr map = TGameMap::Create(TVector2D(3, 3));
+    const TVector2D cell(1, 1);
+    map->iaMapArray.At(1, 1, TGameMap::iCOLLISIONLAYER) = 2;
+    map->ChangeCollision(cell);
+    EXPECT_EQ(map->iaMapArray.At(1, 1, TGameMap::iCOLLISIONLAYER), 0);
+    map->ChangeCollision(cell);
+    EXPECT_EQ(map->iaMapArray.At(1, 1, TGameMap::iCOLLISIONLAYER), 1);
+    map->ChangeTile(TVector2D(2, 2), 1);
+    EXPECT_EQ(map->iaMapArray.At(2, 2, TGameMap::iTILELAYER), 1);
+    EXPECT_FALSE(map->IsWalkable(TVector2D(2, 2)));
+    for (int layer = 0; layer < 3; ++layer) map->ChangeTileValue(layer, TVector2D(5, 0), 1, 1);  // outside: nothing
+}
+
+}  // namespace
