@@ -28,7 +28,7 @@ const char kIni[] =
 struct LookupCase {
     const char* section;
     const char* key;
-    const char* value;
+    const char* expected;  // the value, or the message's pattern
 };
 
 TEST_F(IniTest, ReadsValuesOfTheFirstMatchingSection) {
@@ -40,25 +40,19 @@ TEST_F(IniTest, ReadsValuesOfTheFirstMatchingSection) {
         {"Standard", "Empty", ""},
         {"Standard", "Later", "first"},  // the first header of a name is read
     };
-    for (const LookupCase& c : cases) EXPECT_EQ(SearchInFile(c.section, c.key, "t.ini"), c.value) << c.key;
+    for (const LookupCase& c : cases) EXPECT_EQ(SearchInFile(c.section, c.key, "t.ini"), c.expected) << c.key;
 }
-
-struct MessageCase {
-    const char* section;
-    const char* key;
-    const char* message;
-};
 
 TEST_F(IniTest, TheFourFatalMessages) {
     WriteText("t.ini", kIni);
-    const MessageCase cases[] = {
+    const LookupCase cases[] = {
         {"Standard", "Hidden", "^Wert 'Hidden' konnte in dieser Sektion nicht gefunden werden\n$"},
         {"Standard", "Twice", "^Wert 'Twice' konnte in dieser Sektion nicht gefunden werden\n$"},
         {"Last", "Missing", "^Wert 'Missing' in 't.ini' konnte nicht gefunden werden\n$"},
         {"Nowhere", "X", "^Sektion '\\[Nowhere\\]' in 't.ini' konnte nicht gefunden werden\n$"},
     };
-    for (const MessageCase& c : cases)
-        EXPECT_EXIT(SearchInFile(c.section, c.key, "t.ini"), ::testing::ExitedWithCode(1), c.message) << c.key;
+    for (const LookupCase& c : cases)
+        EXPECT_EXIT(SearchInFile(c.section, c.key, "t.ini"), ::testing::ExitedWithCode(1), c.expected) << c.key;
     EXPECT_EXIT(SearchInFile("Standard", "X", "none.ini"), ::testing::ExitedWithCode(1),
                 "^Datei 'none.ini' existiert nicht. Bitte installieren Sie das Programm neu.\n$");
 }

@@ -6,15 +6,8 @@ namespace {
 
 using P = TGameObjectsProvider;
 
-class ObjectTest : public GameTest {
+class ObjectTest : public PlayTest {
 protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        RegisterGamePictures();
-        P::CurrentMap = TGameMap::Create(TVector2D(6, 6));
-        P::CurrentPlayer = TPlayer::Create(TVector2D(1, 1));
-    }
-
     static std::vector<int> Idents() {
         std::vector<int> idents;
         for (const TGameObjectPtr& object : tlAllObjects) idents.push_back(object->iOwnIdentNumber);

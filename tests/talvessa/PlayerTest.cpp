@@ -1,5 +1,3 @@
-#include <initializer_list>
-
 #include "Includes/GameObjectClass.h"
 #include "Includes/GameObjectsProviderClass.h"
 #include "TestSupport.h"
@@ -40,18 +38,8 @@ const MoveCase kMoveCases[] = {
     {"blocked start cell holds the player", {2, 2}, {{2, 2}}, {R, D}, 5, 80, 80},
 };
 
-class PlayerTest : public GameTest {
+class PlayerTest : public PlayTest {
 protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        RegisterGamePictures();
-        P::CurrentMap = TGameMap::Create(TVector2D(5, 5));
-        P::CurrentPlayer = TPlayer::Create(TVector2D(1, 1));
-    }
-
-    static void Hold(std::initializer_list<int> keys, bool down = true) {
-        for (int key : keys) fw::internal::InjectKey(key, down);
-    }
     static void Hold(const std::vector<int>& keys, bool down = true) {
         for (int key : keys) fw::internal::InjectKey(key, down);
     }

@@ -68,6 +68,13 @@ void GameTest::RegisterGamePictures() {
     TGameObject::INITAll();
 }
 
+void PlayTest::SetUp() {
+    GameTest::SetUp();
+    RegisterGamePictures();
+    TGameObjectsProvider::CurrentMap = TGameMap::Create(TVector2D(6, 6));
+    TGameObjectsProvider::CurrentPlayer = TPlayer::Create(TVector2D(1, 1));
+}
+
 MapFile::MapFile(int32_t width, int32_t height) : w(width), h(height) {
     if (w > 0 && h > 0) layers.assign(static_cast<size_t>(3) * w * h, 0);
 }

@@ -27,6 +27,12 @@ private:
     std::filesystem::path dir_;
 };
 
+// A 6 by 6 walkable current map, the game's pictures and a player on cell (1, 1).
+class PlayTest : public GameTest {
+protected:
+    void SetUp() override;
+};
+
 // A map file built byte by byte: header, three layers in the file's cell
 // order (x outer, y inner), then raw ints for the object records.
 struct MapFile {
