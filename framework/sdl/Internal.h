@@ -1,5 +1,7 @@
 // What the platform modules tell each other. Not for game code.
 #pragma once
+#include <string>
+
 #include "framework/Pixmap.h"
 
 namespace fw::internal {
@@ -33,6 +35,11 @@ void ScriptBeforeSwap(int frame);
 // Called by Flip after the swap: advances the virtual clock, ends the program
 // at the script's limit, and delivers the events of the next frame.
 void ScriptAfterSwap(int frame);
+// For WaitKey: delivers the script's next pending event, whatever its frame.
+// False when none is left.
+bool ScriptDeliverNextEvent();
+// WaitKey found no key press left in the script: ends the program (status 3).
+[[noreturn]] void ScriptEndedWaitingForKey();
 
 // --- Input.cpp ------------------------------------------------------------------
 // Feeds one key (a key code of KeyCodes.h) or button change into the state
@@ -41,5 +48,12 @@ void InjectKey(int code, bool down);
 void InjectMouseMove(int x, int y);
 void InjectButton(int button, bool down);
 void InjectCloseRequest();
+
+// --- Program.cpp ------------------------------------------------------------------
+// The working directory the process was started in, before RunProgram moved
+// to the executable's folder (the current one when RunProgram was not used).
+std::string StartDirectory();
+// Closes the screen and SDL, flushes the console and exits with this status.
+[[noreturn]] void ExitProgram(int status);
 
 }  // namespace fw::internal

@@ -1,0 +1,88 @@
+// The screen in process, under Xvfb: context, modes, read-back and pacing.
+#include <GL/glew.h>
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <set>
+#include <tuple>
+
+#include "framework/Graphics.h"
+#include "framework/sdl/Internal.h"
+
+namespace {
+
+class Screen : public ::testing::Test {
+protected:
+    void TearDown() override {
+        fw::EndGraphics();
+        SDL_Quit();
+    }
+};
+
+TEST_F(Screen, GLScreenHasWhatTheProgramsDrawWith) {
+    const int before = fw::internal::ContextGeneration();
+    fw::GLGraphics(200, 100, 0, 60, fw::GRAPHICS_BACKBUFFER | fw::GRAPHICS_DEPTHBUFFER);
+    ASSERT_TRUE(fw::GraphicsOpen());
+    EXPECT_EQ(fw::GraphicsWidth(), 200);
+    EXPECT_EQ(fw::GraphicsHeight(), 100);
+    EXPECT_FALSE(fw::internal::Screen2DOpen());
+    EXPECT_EQ(fw::internal::ContextGeneration(), before + 1);
+    GLint depthBits = 0;
+    glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+    EXPECT_GE(depthBits, 24);
+    EXPECT_TRUE(GLEW_VERSION_2_1);
+    EXPECT_NE(glGenBuffersARB, nullptr);
+    EXPECT_NE(glBufferDataARB, nullptr);
+
+    // A marked corner shows that the rows come top row first.
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 100 - 10, 30, 10);  // OpenGL's y runs upwards: the top-left 30x10
+    glClearColor(1, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    fw::TPixmapPtr shot = fw::internal::ReadBackBuffer();
+    ASSERT_TRUE(shot);
+    ASSERT_EQ(shot->width, 200);
+    ASSERT_EQ(shot->height, 100);
+    const std::tuple<int, int, uint32_t> probes[] = {
+        {0, 0, 0xFFFF0000u}, {29, 9, 0xFFFF0000u}, {30, 0, 0xFF0000FFu},
+        {0, 10, 0xFF0000FFu}, {0, 99, 0xFF0000FFu}, {199, 99, 0xFF0000FFu},
+    };
+    for (auto [x, y, argb] : probes) EXPECT_EQ(shot->ReadPixel(x, y), argb) << x << "," << y;
+
+    fw::EndGraphics();
+    EXPECT_FALSE(fw::GraphicsOpen());
+    EXPECT_EQ(fw::internal::ReadBackBuffer(), nullptr);
+}
+
+TEST_F(Screen, ModesAreTheDisplaysWithoutRepeats) {
+    const auto modes = fw::GraphicsModes();
+    ASSERT_FALSE(modes.empty());
+    std::set<std::tuple<int, int, int, int>> seen;
+    for (const auto& m : modes) EXPECT_TRUE(seen.insert({m.width, m.height, m.depth, m.hertz}).second);
+    EXPECT_TRUE(fw::GraphicsModeExists(fw::DesktopPixelWidth(), fw::DesktopPixelHeight()));
+    EXPECT_TRUE(fw::GraphicsModeExists(modes[0].width, modes[0].height, modes[0].depth, modes[0].hertz));
+    EXPECT_FALSE(fw::GraphicsModeExists(modes[0].width + 1, modes[0].height));
+}
+
+TEST_F(Screen, FlipOneWaitsForTheRefreshEvenWhereTheDriverDoesNot) {
+    fw::GLGraphics(64, 64);
+    SDL_DisplayMode mode{};
+    SDL_GetDesktopDisplayMode(0, &mode);
+    const int hz = mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+    const int frames = hz / 4;
+    auto time = [&](int sync) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < frames; ++i) fw::Flip(sync);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    time(1);  // settles the first present
+    EXPECT_GE(time(1), 0.9 * frames / hz);
+    EXPECT_LT(time(0), 0.5 * frames / hz);
+}
+
+}  // namespace

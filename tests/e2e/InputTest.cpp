@@ -1,0 +1,182 @@
+// The input state fed by SDL events, in process: events are pushed into
+// SDL's queue and read back through the polled queries.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "framework/Graphics.h"
+#include "framework/Input.h"
+#include "framework/KeyCodes.h"
+#include "framework/sdl/Internal.h"
+
+namespace {
+
+class Input : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
+        fw::FlushKeys();
+        fw::FlushMouse();
+        fw::AppTerminate();
+    }
+    void TearDown() override { SDL_Quit(); }
+
+    static void Key(SDL_Scancode sc, bool down, bool repeat = false) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.repeat = repeat ? 1 : 0;
+        e.key.keysym.scancode = sc;
+        SDL_PushEvent(&e);
+    }
+    static void Button(Uint8 button, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.button = button;
+        e.button.x = 11;
+        e.button.y = 12;
+        SDL_PushEvent(&e);
+    }
+};
+
+TEST_F(Input, ScancodesGiveTheirKeyCodes) {
+    const std::pair<SDL_Scancode, int> cases[] = {
+        {SDL_SCANCODE_A, 65}, {SDL_SCANCODE_Z, 90}, {SDL_SCANCODE_0, 48}, {SDL_SCANCODE_1, 49},
+        {SDL_SCANCODE_9, 57}, {SDL_SCANCODE_F1, 112}, {SDL_SCANCODE_F12, 123}, {SDL_SCANCODE_KP_0, 96},
+        {SDL_SCANCODE_KP_1, 97}, {SDL_SCANCODE_KP_9, 105}, {SDL_SCANCODE_KP_MULTIPLY, 106},
+        {SDL_SCANCODE_KP_PLUS, 107}, {SDL_SCANCODE_KP_MINUS, 109}, {SDL_SCANCODE_KP_PERIOD, 110},
+        {SDL_SCANCODE_KP_DIVIDE, 111}, {SDL_SCANCODE_LEFT, 37}, {SDL_SCANCODE_UP, 38},
+        {SDL_SCANCODE_RIGHT, 39}, {SDL_SCANCODE_DOWN, 40}, {SDL_SCANCODE_ESCAPE, 27},
+        {SDL_SCANCODE_RETURN, 13}, {SDL_SCANCODE_KP_ENTER, 13}, {SDL_SCANCODE_SPACE, 32},
+        {SDL_SCANCODE_TAB, 9}, {SDL_SCANCODE_BACKSPACE, 8}, {SDL_SCANCODE_INSERT, 45},
+        {SDL_SCANCODE_DELETE, 46}, {SDL_SCANCODE_HOME, 36}, {SDL_SCANCODE_END, 35},
+        {SDL_SCANCODE_PAGEUP, 33}, {SDL_SCANCODE_PAGEDOWN, 34}, {SDL_SCANCODE_PRINTSCREEN, 42},
+        {SDL_SCANCODE_GRAVE, 192}, {SDL_SCANCODE_MINUS, 189}, {SDL_SCANCODE_EQUALS, 187},
+        {SDL_SCANCODE_LEFTBRACKET, 219}, {SDL_SCANCODE_RIGHTBRACKET, 221}, {SDL_SCANCODE_BACKSLASH, 220},
+        {SDL_SCANCODE_NONUSBACKSLASH, 226}, {SDL_SCANCODE_SEMICOLON, 186}, {SDL_SCANCODE_APOSTROPHE, 222},
+        {SDL_SCANCODE_COMMA, 188}, {SDL_SCANCODE_PERIOD, 190}, {SDL_SCANCODE_SLASH, 191},
+        {SDL_SCANCODE_LSHIFT, 160}, {SDL_SCANCODE_RSHIFT, 161}, {SDL_SCANCODE_LCTRL, 162},
+        {SDL_SCANCODE_RCTRL, 163}, {SDL_SCANCODE_LALT, 164}, {SDL_SCANCODE_RALT, 165},
+        {SDL_SCANCODE_LGUI, 91}, {SDL_SCANCODE_RGUI, 92},
+    };
+    for (auto [scancode, code] : cases) {
+        SCOPED_TRACE(SDL_GetScancodeName(scancode));
+        Key(scancode, true);
+        EXPECT_EQ(fw::KeyDown(code), 1);
+        EXPECT_EQ(fw::KeyHit(code), 1);
+        Key(scancode, false);
+        EXPECT_EQ(fw::KeyDown(code), 0);
+        EXPECT_EQ(fw::KeyHit(code), 0);
+    }
+}
+
+TEST_F(Input, KeyHitCountsPressesSinceItsLastCallAndRepeatsAreNoPresses) {
+    Key(SDL_SCANCODE_X, true);
+    Key(SDL_SCANCODE_X, true, true);
+    Key(SDL_SCANCODE_X, true, true);
+    Key(SDL_SCANCODE_X, false);
+    Key(SDL_SCANCODE_X, true);
+    EXPECT_EQ(fw::KeyHit(88), 2);
+    EXPECT_EQ(fw::KeyHit(88), 0);
+    EXPECT_EQ(fw::KeyDown(88), 1);
+    // FlushKeys forgets presses and held keys.
+    Key(SDL_SCANCODE_Y, true);
+    fw::FlushKeys();
+    EXPECT_EQ(fw::KeyHit(89), 0);
+    EXPECT_EQ(fw::KeyDown(88), 0);
+}
+
+TEST_F(Input, GenericModifierStaysDownWhileEitherSideIs) {
+    const struct {
+        SDL_Scancode left, right;
+        int generic;
+    } cases[] = {
+        {SDL_SCANCODE_LSHIFT, SDL_SCANCODE_RSHIFT, 16},
+        {SDL_SCANCODE_LCTRL, SDL_SCANCODE_RCTRL, 17},
+        {SDL_SCANCODE_LALT, SDL_SCANCODE_RALT, 18},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.generic);
+        Key(c.left, true);
+        Key(c.right, true);
+        EXPECT_EQ(fw::KeyHit(c.generic), 1);
+        Key(c.left, false);
+        EXPECT_EQ(fw::KeyDown(c.generic), 1);
+        Key(c.right, false);
+        EXPECT_EQ(fw::KeyDown(c.generic), 0);
+        Key(c.right, true);
+        EXPECT_EQ(fw::KeyHit(c.generic), 1);
+        Key(c.right, false);
+    }
+}
+
+TEST_F(Input, CodesOutsideTheTableAreNeverDownOrHit) {
+    fw::internal::InjectKey(0, true);
+    fw::internal::InjectKey(256, true);
+    fw::internal::InjectKey(-3, true);
+    fw::internal::InjectButton(4, true);
+    fw::internal::InjectButton(0, true);
+    for (int code : {0, -1, 256, 1000, INT32_MIN}) {
+        EXPECT_EQ(fw::KeyHit(code), 0) << code;
+        EXPECT_EQ(fw::KeyDown(code), 0) << code;
+        EXPECT_EQ(fw::MouseHit(code), 0) << code;
+        EXPECT_EQ(fw::MouseDown(code), 0) << code;
+    }
+    EXPECT_EQ(fw::MouseHit(4), 0);
+}
+
+TEST_F(Input, MouseButtonsAndPosition) {
+    // SDL numbers the middle button 2 and the right one 3.
+    const std::pair<Uint8, int> cases[] = {{SDL_BUTTON_LEFT, 1}, {SDL_BUTTON_RIGHT, 2}, {SDL_BUTTON_MIDDLE, 3}};
+    for (auto [sdl, ours] : cases) {
+        SCOPED_TRACE(ours);
+        Button(sdl, true);
+        EXPECT_EQ(fw::MouseDown(ours), 1);
+        Button(sdl, false);
+        Button(sdl, true);
+        EXPECT_EQ(fw::MouseHit(ours), 2);
+        EXPECT_EQ(fw::MouseHit(ours), 0);
+        fw::FlushMouse();
+        EXPECT_EQ(fw::MouseDown(ours), 0);
+    }
+    EXPECT_EQ(fw::MouseX(), 11);
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = 300;
+    e.motion.y = 17;
+    SDL_PushEvent(&e);
+    EXPECT_EQ(fw::MouseX(), 300);
+    EXPECT_EQ(fw::MouseY(), 17);
+}
+
+TEST_F(Input, AppTerminateIsTrueOnceAfterACloseRequest) {
+    EXPECT_FALSE(fw::AppTerminate());
+    // Closing the last window brings both events; they are one request.
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_CLOSE;
+    SDL_PushEvent(&e);
+    e = SDL_Event{};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+    EXPECT_TRUE(fw::AppTerminate());
+    EXPECT_FALSE(fw::AppTerminate());
+}
+
+TEST_F(Input, WaitKeyTakesAPressMadeAfterTheCallAndUsesItUp) {
+    Key(SDL_SCANCODE_A, true);  // before the call: stays a pending press
+    std::thread later([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        Key(SDL_SCANCODE_B, true);
+    });
+    const int code = fw::WaitKey();
+    later.join();
+    EXPECT_EQ(code, 66);
+    EXPECT_EQ(fw::KeyHit(66), 0);
+    EXPECT_EQ(fw::KeyDown(66), 1);
+    EXPECT_EQ(fw::KeyHit(65), 1);
+}
+
+}  // namespace

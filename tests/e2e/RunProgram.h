@@ -1,0 +1,71 @@
+// Runs a program as a child process for end-to-end tests: extra environment
+// variables (GAME_SCRIPT and the like), a working directory, standard output
+// and standard error captured separately, the exit status, and a timeout.
+//
+//   e2e::RunOptions run;
+//   run.executable = FW_DEMO_PATH;
+//   run.environment["GAME_SCRIPT"] = "script.txt";
+//   run.workingDirectory = dir.Path();
+//   e2e::RunResult r = e2e::Run(run);
+//   EXPECT_EQ(r.exitStatus, 0) << r.Describe();
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+struct RunOptions {
+    std::string executable;
+    std::vector<std::string> arguments;  // after the program's name
+    // Set on top of the test's own environment; a name listed in `unset`
+    // is removed from it.
+    std::map<std::string, std::string> environment;
+    std::vector<std::string> unset;
+    // Where the child starts; empty: the test's own working directory.
+    std::string workingDirectory;
+    // Given to the child's standard input, which is then closed.
+    std::string input;
+    // A child still running after this long is killed (with the processes
+    // it started) and the result says timedOut.
+    double timeoutSeconds = 60;
+};
+
+struct RunResult {
+    bool started = false;   // false: fork or exec failed (see error)
+    bool timedOut = false;
+    int exitStatus = -1;    // the exit code when the child exited
+    int signal = 0;         // the signal that ended it, 0 when it exited
+    std::string out;        // standard output
+    std::string err;        // standard error
+    std::string error;      // why the child could not be run
+    double seconds = 0;     // wall time from start to end
+
+    // One line for failure messages: status, signal or timeout, and the output.
+    std::string Describe() const;
+};
+
+RunResult Run(const RunOptions& options);
+
+// Standard output split into lines (without their line ends).
+std::vector<std::string> Lines(const std::string& text);
+
+// A fresh empty folder under the system's temporary folder, removed with
+// everything in it when the object goes.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& Path() const { return path_; }
+    // The path of a name inside the folder.
+    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+    // Writes a text file inside the folder and returns its path.
+    std::string Write(const std::string& name, const std::string& text) const;
+
+private:
+    std::string path_;
+};
+
+}  // namespace e2e
