@@ -1,0 +1,192 @@
+#include "TutorialRoute.h"
+
+#include <array>
+#include <cmath>
+#include <deque>
+#include <filesystem>
+#include <map>
+
+#include "Includes/GameObjectClass.h"
+#include "Includes/GameObjectsProviderClass.h"
+#include "Includes/MapPackClass.h"
+#include "Includes/PlayerClass.h"
+#include "framework/KeyCodes.h"
+#include "framework/sdl/Internal.h"
+
+namespace {
+
+using P = TGameObjectsProvider;
+
+struct Cell {
+    int x, y;
+    bool operator==(const Cell&) const = default;
+};
+
+// Bits of what the player holds while the search walks the map.
+enum : int { kFire = 1, kWater = 2, kEarth = 4, kWind = 8, kKey = 16 };
+
+struct MapView {
+    int width = 0, height = 0;
+    std::map<std::pair<int, int>, int> objects;  // cell -> ident (the last registered wins)
+    Cell exit{-1, -1};
+};
+
+MapView Look() {
+    MapView view;
+    view.width = static_cast<int>(P::CurrentMap->v2dMapSize->Get_X());
+    view.height = static_cast<int>(P::CurrentMap->v2dMapSize->Get_Y());
+    for (const auto& object : tlAllObjects) {
+        const int x = static_cast<int>(object->v2dMapPosition->Get_X());
+        const int y = static_cast<int>(object->v2dMapPosition->Get_Y());
+        view.objects[{x, y}] = object->iOwnIdentNumber;
+        if (object->iOwnIdentNumber == 1) view.exit = {x, y};
+    }
+    return view;
+}
+
+int PickupBit(int ident) {
+    switch (ident) {
+        case 6: return kFire;
+        case 7: return kWater;
+        case 8: return kEarth;
+        case 9: return kWind;
+        case 11: return kKey;
+        default: return 0;
+    }
+}
+
+// The element that clears a wall of this ident, or 0 for no wall.
+int ClearingBit(int ident) {
+    switch (ident) {
+        case 2: return kWater;
+        case 3: return kEarth;
+        case 4: return kWind;
+        case 5: return kFire;
+        default: return 0;
+    }
+}
+
+bool Passable(const MapView& view, Cell c, int held) {
+    if (c.x < 0 || c.y < 0 || c.x >= view.width || c.y >= view.height) return false;
+    if (P::CurrentMap->iaMapArray.At(c.x, c.y, TGameMap::iCOLLISIONLAYER) == 0) return true;
+    auto it = view.objects.find({c.x, c.y});
+    return it != view.objects.end() && ClearingBit(it->second) != 0 && (held & ClearingBit(it->second));
+}
+
+// Shortest walk of cells from the start to the exit holding the key, over
+// states of (cell, what is held).
+std::vector<Cell> SearchPath(const MapView& view, Cell start) {
+    struct State {
+        Cell cell;
+        int held;
+    };
+    auto key = [&](Cell c, int held) { return (held * view.height + c.y) * view.width + c.x; };
+    std::map<int, std::pair<int, Cell>> from;  // state key -> previous state key and cell
+    std::deque<State> open{{start, 0}};
+    from[key(start, 0)] = {-1, start};
+    const std::array<Cell, 4> steps{{{1, 0}, {-1, 0}, {0, 1}, {0, -1}}};
+    while (!open.empty()) {
+        State s = open.front();
+        open.pop_front();
+        if (s.cell == view.exit && (s.held & kKey)) {
+            std::vector<Cell> path;
+            for (int k = key(s.cell, s.held); from[k].first != -1; k = from[k].first) path.insert(path.begin(), from[k].second);
+            return path;
+        }
+        for (Cell d : steps) {
+            Cell n{s.cell.x + d.x, s.cell.y + d.y};
+            if (!Passable(view, n, s.held)) continue;
+            int held = s.held;
+            auto it = view.objects.find({n.x, n.y});
+            if (it != view.objects.end()) held |= PickupBit(it->second);
+            if (from.count(key(n, held))) continue;
+            from[key(n, held)] = {key(s.cell, s.held), n};
+            open.push_back({n, held});
+        }
+    }
+    return {};
+}
+
+// Keeps the four arrow keys in the wanted state and writes each change.
+class Keys {
+public:
+    explicit Keys(std::vector<std::string>& lines) : lines_(lines) {}
+    void Set(int frame, int code, bool down) {
+        if (down_[code] == down) return;
+        down_[code] = down;
+        fw::internal::InjectKey(code, down);
+        lines_.push_back("at " + std::to_string(frame) + " key " + (down ? "down " : "up ") + Name(code));
+    }
+
+private:
+    static std::string Name(int code) {
+        switch (code) {
+            case fw::KEY_LEFT: return "KEY_LEFT";
+            case fw::KEY_RIGHT: return "KEY_RIGHT";
+            case fw::KEY_UP: return "KEY_UP";
+            default: return "KEY_DOWN";
+        }
+    }
+    std::vector<std::string>& lines_;
+    std::map<int, bool> down_;
+};
+
+}  // namespace
+
+TutorialRoute PlanTutorialRoute(const std::string& talvessaDir) {
+    TutorialRoute route;
+    std::filesystem::current_path(talvessaDir);
+    TMapPack::INIT();
+    TPlayer::Init();
+    TGameObject::INITAll();
+    P::INIT();
+    P::CurrentPlayer = TPlayer::Create(TVector2D(1.0f, 1.0f));
+    P::CurrentMap = P::CurrentMapPack->GetMap(P::iCurrentMapNumber);
+    P::SetPlayerPosition();
+
+    Keys keys(route.keyLines);
+    const float kHalfStep = 1.375f;  // half of the 2.75 pixels a frame
+    TGameMapPtr planned;
+    std::vector<Cell> path;
+    size_t next = 0;
+    route.mapStartFrames.push_back(0);
+    for (int frame = 0; frame < 50000; ++frame) {
+        if (!P::CurrentMap) {
+            route.lastFrame = frame - 1;
+            return route;
+        }
+        const float cx = P::CurrentPlayer->v2dPositionReal->Get_X();
+        const float cy = P::CurrentPlayer->v2dPositionReal->Get_Y();
+        if (planned != P::CurrentMap) {
+            planned = P::CurrentMap;
+            if (frame > 0) route.mapStartFrames.push_back(frame);
+            const Cell start{static_cast<int>(cx / 32), static_cast<int>(cy / 32)};
+            path = SearchPath(Look(), start);
+            next = 0;
+            if (path.empty()) {
+                route.error = "no way to the exit from map " + std::to_string(P::iCurrentMapNumber);
+                return route;
+            }
+        }
+        auto offset = [&](Cell c, float& dx, float& dy) {
+            dx = static_cast<float>(c.x * 32 + 16) - cx;
+            dy = static_cast<float>(c.y * 32 + 16) - cy;
+        };
+        float dx = 0, dy = 0;
+        while (next < path.size()) {
+            offset(path[next], dx, dy);
+            if (std::fabs(dx) > kHalfStep || std::fabs(dy) > kHalfStep) break;
+            ++next;
+        }
+        if (next == path.size()) dx = dy = 0;
+        keys.Set(frame, fw::KEY_RIGHT, dx > kHalfStep);
+        keys.Set(frame, fw::KEY_LEFT, dx < -kHalfStep);
+        keys.Set(frame, fw::KEY_DOWN, dy > kHalfStep);
+        keys.Set(frame, fw::KEY_UP, dy < -kHalfStep);
+        // The frame loop's steps that change the game: move, then update.
+        P::CurrentPlayer->Move();
+        TGameObject::UpdateAll();
+    }
+    route.error = "the route did not reach the end of the pack";
+    return route;
+}
