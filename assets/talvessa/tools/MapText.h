@@ -1,0 +1,67 @@
+// The readable map source of Talvessa and its binary map file.
+//
+// Source format, one line each:
+//   ; ...              a comment
+//   needed: water ...  the items the map cannot be solved without (fire,
+//                      water, earth, wind); optional, may be empty
+//   <grid row>         one character per cell, all rows equally long
+// Grid characters:
+//   #  rock: tile 1, blocked
+//   .  floor: tile 0, walkable
+//   S  player start   X  exit   K  key            (on floor)
+//   f w e a           fire, water, earth, wind item (on floor)
+//   F W E A           fire, water, earth, wind wall (floor tile, blocked)
+// Header lines must come before the grid; blank lines are ignored.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace talvessa_data {
+
+// Object idents as the game numbers them.
+constexpr int kExit = 1;
+constexpr int kFireWall = 2;  // walls: kFireWall + element
+constexpr int kFireItem = 6;  // items: kFireItem + element
+constexpr int kPlayerStart = 10;
+constexpr int kKey = 11;
+
+// Elements in ident order.
+constexpr int kFire = 0;
+constexpr int kWater = 1;
+constexpr int kEarth = 2;
+constexpr int kWind = 3;
+constexpr int kElementCount = 4;
+const char* ElementName(int element);
+// The element whose item clears the walls of the given element.
+constexpr int CounterOf(int element) { return (element + 1) % kElementCount; }
+
+struct MapObject {
+    int ident = 0;
+    int x = 0;
+    int y = 0;
+};
+
+struct MapData {
+    int width = 0;
+    int height = 0;
+    uint8_t dark = 0;
+    // Layers indexed by Cell(x, y).
+    std::vector<int32_t> collision;
+    std::vector<int32_t> tile;
+    std::vector<int32_t> object;
+    std::vector<MapObject> records;  // in file order
+    std::vector<int> needed;         // elements whose item is needed
+
+    int Cell(int x, int y) const { return y * width + x; }
+};
+
+// Parses a map source; throws std::runtime_error naming the line at fault.
+MapData ParseMapText(const std::string& text);
+
+// The map file: int32 width, int32 height, the dark byte, the collision,
+// tile and object layers (x outer, y inner), then one (ident, x, y) record
+// per object; all integers little-endian.
+std::vector<uint8_t> EncodeMap(const MapData& map);
+
+}  // namespace talvessa_data
