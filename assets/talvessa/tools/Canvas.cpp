@@ -135,15 +135,6 @@ Shape Rotate(Shape s, Point about, float degrees) {
     };
 }
 
-std::vector<Point> Bezier(Point p0, Point p1, Point p2, int steps) {
-    std::vector<Point> pts;
-    for (int i = 0; i <= steps; ++i) {
-        const float t = static_cast<float>(i) / steps, u = 1 - t;
-        pts.push_back({u * u * p0.x + 2 * u * t * p1.x + t * t * p2.x, u * u * p0.y + 2 * u * t * p1.y + t * t * p2.y});
-    }
-    return pts;
-}
-
 Paint Solid(Color c) {
     return [=](float, float) { return c; };
 }

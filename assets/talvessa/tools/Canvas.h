@@ -42,9 +42,6 @@ Shape Subtract(Shape a, Shape b);
 Shape Grow(Shape s, float d);
 Shape Rotate(Shape s, Point about, float degrees);
 
-// Points of a quadratic Bezier curve, ends included.
-std::vector<Point> Bezier(Point p0, Point p1, Point p2, int steps);
-
 Paint Solid(Color c);
 Paint Linear(Point p0, Color c0, Point p1, Color c1);
 Paint Radial(Point centre, float radius, Color inner, Color outer);
