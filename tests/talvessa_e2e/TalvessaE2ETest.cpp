@@ -106,7 +106,10 @@ TEST(TalvessaStartUp, AMissingGraphicsKeyEndsWithTheReadersMessage) {
            "[Standard]\r\nXSolution=1024\r\nYSolution=768\r\n";
     auto r = RunTalvessa(program, dir, "limit 20\n");
     EXPECT_EQ(r.exitStatus, 1) << r.Describe();
-    EXPECT_EQ(r.err, "Wert 'Fullscreen' in 'Data/bin/INIs/Graphics.ini' konnte nicht gefunden werden\n");
+    // The message is the last line; the system's libraries may print notes before it.
+    const auto errLines = e2e::Lines(r.err);
+    ASSERT_FALSE(errLines.empty());
+    EXPECT_EQ(errLines.back(), "Wert 'Fullscreen' in 'Data/bin/INIs/Graphics.ini' konnte nicht gefunden werden");
 }
 
 // Plays the whole pack with the keys a simulation of the game's own classes
