@@ -1,0 +1,115 @@
+#include "ConfigFile.h"
+
+#include <vector>
+
+#include "Startup.h"
+#include "framework/KeyCodes.h"
+#include "framework/Stream.h"
+#include "framework/Text.h"
+
+std::vector<std::string> ConfigFile::GetHeaderData(const std::string& section) const {
+    if (!Data) return {""};
+    auto it = Data->find(section);
+    if (it == Data->end() || it->second.empty()) return {""};
+    std::vector<std::string> parts;
+    for (const auto& [key, value] : it->second) {
+        for (const std::string& part : fw::StringSplit(key, "|")) parts.push_back(part);
+        for (const std::string& part : fw::StringSplit(value, "|")) parts.push_back(part);
+    }
+    return parts;
+}
+
+std::string ConfigFile::ReadEntry(const std::string& section, const std::string& key) const {
+    if (!Data) return "";
+    auto it = Data->find(section);
+    if (it == Data->end()) return "";
+    for (const auto& [k, v] : it->second)
+        if (k == key) return v;
+    return "";
+}
+
+int ConfigFile::WriteData(const std::string& section, const std::string& key, const std::string& value) {
+    if (!Data) return 0;
+    Pairs& pairs = (*Data)[section];
+    bool found = false;
+    for (auto& [k, v] : pairs)
+        if (k == key) {
+            v = value;
+            found = true;
+        }
+    if (!found) pairs.emplace_back(key, value);
+    changed = 1;
+    return 0;
+}
+
+int ConfigFile::Close(const ConfigFilePtr& cfg) {
+    if (!cfg || !cfg->Data) return 0;
+    if (cfg->changed == 1 && !cfg->unreadable_) {
+        // WriteFile puts the new text in place only when it is complete.
+        fw::TStreamPtr out = fw::WriteFile(cfg->FileName);
+        if (out) {
+            for (const auto& [name, pairs] : *cfg->Data) {
+                out->WriteLine("[" + name + "]");
+                for (const auto& [key, value] : pairs) out->WriteLine(key + " = " + value);
+                out->WriteLine("");
+            }
+            fw::CloseFile(out);
+        }
+    }
+    cfg->Data.reset();
+    return 0;
+}
+
+ConfigFilePtr ConfigFile::LoadConfig(const std::string& path) {
+    auto cfg = std::make_shared<ConfigFile>();
+    cfg->FileName = path;
+    if (fw::FileSize(path) < 0) fw::CreateFile(path);
+
+    std::vector<unsigned char> bytes;
+    if (!fw::LoadBytes(path, bytes)) {
+        // Starts empty; a file that is there but unreadable is kept as it is.
+        cfg->unreadable_ = fw::FileType(path) != fw::FILETYPE_NONE;
+        return cfg;
+    }
+    fw::TRamStream in(bytes.data(), static_cast<int64_t>(bytes.size()));
+    std::string section;
+    Pairs pairs;
+    auto store = [&] {
+        if (!section.empty()) (*cfg->Data)[section] = pairs;  // a repeated section replaces the earlier one
+    };
+    while (!in.Eof()) {
+        const std::string line = in.ReadLine();
+        const int length = static_cast<int>(line.size());
+        if (!line.empty() && line[0] == '[') {
+            store();
+            section = fw::StringSlice(line, 1, length - 1);
+            pairs.clear();
+        } else if (length >= 2) {
+            const int p = fw::StringFind(line, "=");
+            const std::string key = p > 0 ? fw::Trim(fw::StringSlice(line, 0, p)) : "";
+            const std::string value = p < 0 ? fw::Trim(line) : fw::Trim(fw::StringSlice(line, p + 1, length));
+            pairs.emplace_back(key, value);
+        }
+    }
+    store();
+    return cfg;
+}
+
+int ReloadSettings(const ConfigFilePtr& given) {
+    ConfigFilePtr cfg = given ? given : ConfigFile::LoadConfig("Config.ini");
+    Musiklevel = fw::StringToInt(cfg->ReadEntry("Sound", "Musiklevel")) / 100.0f;
+    Soundlevel = fw::StringToInt(cfg->ReadEntry("Sound", "Soundlevel")) / 100.0f;
+    Spielerzahl = fw::StringToInt(cfg->ReadEntry("General", "Spielerzahl"));
+    KIzahl = fw::StringToInt(cfg->ReadEntry("General", "KIzahl"));
+    if (!given) ConfigFile::Close(cfg);
+    if (MusicChannel) MusicChannel->SetVolume(Musiklevel);
+    return 0;
+}
+
+int KeyCode(const std::string& name) { return fw::KeyCodeFromName(fw::Upper(name)); }
+
+std::string KeyName(int code) {
+    for (const fw::KeyNameEntry& entry : fw::KeyNameTable())
+        if (entry.code == code) return entry.name;
+    return "";
+}

@@ -1,0 +1,153 @@
+// snakes_gfxcheck on a real OpenGL screen (needs an X display, e.g. Xvfb):
+// its two frames are captured through the scripted mode and probed.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "GfxCheckLayout.h"
+#include "PictureLayout.h"
+#include "framework/Pixmap.h"
+#include "tests/e2e/RunProgram.h"
+
+namespace {
+
+class GfxCheck : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!std::getenv("DISPLAY")) return;
+        dir_ = new e2e::TempDir;
+        e2e::RunOptions run;
+        run.executable = SNAKES_GFXCHECK;
+        run.workingDirectory = dir_->Path();
+        run.environment["GAME_SCRIPT"] =
+            dir_->Write("script.txt", "at 0 capture arena.png\nat 1 capture atlases.png\nlimit 2\n");
+        run.environment["SDL_AUDIODRIVER"] = "dummy";
+        result_ = new e2e::RunResult(e2e::Run(run));
+        arena_ = fw::LoadPixmap(*dir_ / "arena.png");
+        atlases_ = fw::LoadPixmap(*dir_ / "atlases.png");
+    }
+    static void TearDownTestSuite() {
+        delete result_;
+        delete dir_;
+        arena_.reset();
+        atlases_.reset();
+    }
+    void SetUp() override {
+        if (!dir_) GTEST_SKIP() << "no X display";
+        ASSERT_EQ(result_->exitStatus, 0) << result_->Describe();
+        ASSERT_TRUE(arena_ && atlases_);
+        ASSERT_EQ(arena_->width, 1024);
+        ASSERT_EQ(arena_->height, 768);
+    }
+
+    static bool IsBackground(const fw::TPixmap& shot, int x, int y, int tolerance = 3) {
+        const uint8_t* p = shot.PixelPtr(x, y);
+        for (int i = 0; i < 3; ++i)
+            if (std::abs(p[i] - gfxcheck::kBackground[i]) > tolerance) return false;
+        return true;
+    }
+    // Pixels in the rectangle that are not the background.
+    static int Drawn(const fw::TPixmap& shot, int x0, int y0, int w, int h) {
+        int n = 0;
+        for (int y = y0; y < y0 + h; ++y)
+            for (int x = x0; x < x0 + w; ++x) n += !IsBackground(shot, x, y, 24);
+        return n;
+    }
+    static bool Same(const fw::TPixmap& shot, int x1, int y1, int x2, int y2) {
+        const uint8_t* p = shot.PixelPtr(x1, y1);
+        const uint8_t* q = shot.PixelPtr(x2, y2);
+        return std::abs(p[0] - q[0]) <= 2 && std::abs(p[1] - q[1]) <= 2 && std::abs(p[2] - q[2]) <= 2;
+    }
+
+    static e2e::TempDir* dir_;
+    static e2e::RunResult* result_;
+    static fw::TPixmapPtr arena_, atlases_;
+};
+
+e2e::TempDir* GfxCheck::dir_ = nullptr;
+e2e::RunResult* GfxCheck::result_ = nullptr;
+fw::TPixmapPtr GfxCheck::arena_, GfxCheck::atlases_;
+
+TEST_F(GfxCheck, ArenaFillsTheFieldWithBorderBlocksAroundTheFloor) {
+    const fw::TPixmap& shot = *arena_;
+    // The field is window x 128 to 895, all 768 rows; the strips beside it
+    // stay clear.
+    for (int y : {0, 383, 767}) {
+        EXPECT_TRUE(IsBackground(shot, 127, y)) << y;
+        EXPECT_FALSE(IsBackground(shot, 128, y)) << y;
+        EXPECT_FALSE(IsBackground(shot, 895, y)) << y;
+        EXPECT_TRUE(IsBackground(shot, 896, y)) << y;
+    }
+    EXPECT_TRUE(IsBackground(shot, 64, 700));
+    EXPECT_TRUE(IsBackground(shot, 960, 700));
+
+    // The same spot of every tile of a kind looks the same; the two kinds differ.
+    auto at = [](int column, int row) { return std::pair{128 + 16 * column + 5, 16 * row + 6}; };
+    const auto [bx, by] = at(0, 0);
+    for (auto [j, i] : {std::pair{47, 0}, {0, 47}, {47, 47}, {0, 5}, {5, 0}}) {
+        const auto [x, y] = at(j, i);
+        EXPECT_TRUE(Same(shot, bx, by, x, y)) << "border " << j << "," << i;
+    }
+    const auto [fx, fy] = at(1, 1);
+    for (auto [j, i] : {std::pair{46, 46}, {20, 30}, {30, 5}}) {
+        const auto [x, y] = at(j, i);
+        EXPECT_TRUE(Same(shot, fx, fy, x, y)) << "floor " << j << "," << i;
+    }
+    EXPECT_FALSE(Same(shot, bx, by, fx, fy));
+    // The floor is a mid grey; the block is lighter.
+    const uint8_t* floor = shot.PixelPtr(fx, fy);
+    EXPECT_GT(floor[0], 90);
+    EXPECT_LT(floor[0], 190);
+    EXPECT_GT(shot.PixelPtr(at(0, 0).first + 4, at(0, 0).second + 2)[0], floor[0]);
+}
+
+TEST_F(GfxCheck, TextCountsEveryByteButDrawsOnlyTheFontsCodes) {
+    // "Bei" takes 0..24, the sharp s leaves 24..32 empty, "en:" follows.
+    const fw::TPixmap& shot = *arena_;
+    const int x = gfxcheck::kByteTextX, y = gfxcheck::kByteTextY;
+    EXPECT_GT(Drawn(shot, x, y, 24, 16), 20);
+    EXPECT_EQ(Drawn(shot, x + 24, y, 8, 16), 0);
+    EXPECT_GT(Drawn(shot, x + 32, y, 24, 16), 20);
+    EXPECT_EQ(Drawn(shot, x + 56, y, 16, 16), 0);
+}
+
+TEST_F(GfxCheck, TextAlignsOnItsPoint) {
+    // Eight glyphs of 12: centred on x they cover x - 48 .. x + 48,
+    // right-aligned they end at x.
+    const fw::TPixmap& shot = *atlases_;
+    const int x = gfxcheck::kAlignX;
+    for (auto [y, left, right] : {std::tuple{gfxcheck::kCentredY, x - 48, x + 48}, {gfxcheck::kRightY, x - 96, x}}) {
+        SCOPED_TRACE(y);
+        EXPECT_EQ(Drawn(shot, left - 12, y, 12, 16), 0);
+        EXPECT_GT(Drawn(shot, left, y, 12, 16), 10);
+        EXPECT_GT(Drawn(shot, right - 12, y, 12, 16), 10);
+        EXPECT_EQ(Drawn(shot, right, y, 12, 16), 0);
+    }
+}
+
+TEST_F(GfxCheck, AtlasCellsHoldPicturesWhereTheGameDrawsAndAreClearElsewhere) {
+    const fw::TPixmap& shot = *atlases_;
+    for (const layout::Picture& e : layout::Pictures()) {
+        SCOPED_TRACE(e.name);
+        const gfxcheck::Atlas* atlas = nullptr;
+        for (const gfxcheck::Atlas& a : gfxcheck::kAtlases)
+            if (std::string(a.name) == e.name) atlas = &a;
+        ASSERT_NE(atlas, nullptr);
+        const int s = atlas->scale;
+        for (const layout::Cell& c : e.drawn) {
+            const int area = c.w * c.h * s * s;
+            EXPECT_GE(Drawn(shot, atlas->x + c.x * s, atlas->y + c.y * s, c.w * s, c.h * s) * 8, area)
+                << "cell " << c.x << "," << c.y;
+        }
+        // Filtering may blend a neighbour's edge in: look a little inside.
+        const int inset = 2 * s;
+        for (const layout::Cell& c : e.empty)
+            EXPECT_EQ(Drawn(shot, atlas->x + c.x * s + inset, atlas->y + c.y * s + inset, c.w * s - 2 * inset,
+                            c.h * s - 2 * inset),
+                      0)
+                << "cell " << c.x << "," << c.y;
+    }
+}
+
+}  // namespace

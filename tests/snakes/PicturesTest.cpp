@@ -1,0 +1,161 @@
+// The files carried inside the program, and the pictures' layout: the cells
+// that the game draws hold a picture, the cells it calls empty are clear.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "PictureLayout.h"
+#include "SnakesFiles.h"
+#include "framework/Embedded.h"
+#include "framework/Pixmap.h"
+
+namespace {
+
+std::vector<unsigned char> ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// How much of the rectangle is covered, and whether anything is.
+struct Coverage {
+    int opaque = 0;   // alpha 128 and above
+    int visible = 0;  // alpha above 0
+    int area = 0;
+};
+
+Coverage Cover(const fw::TPixmap& pix, const layout::Cell& r) {
+    Coverage c;
+    for (int y = r.y; y < r.y + r.h; ++y)
+        for (int x = r.x; x < r.x + r.w; ++x) {
+            const uint8_t a = pix.PixelPtr(x, y)[3];
+            c.opaque += a >= 128;
+            c.visible += a > 0;
+            ++c.area;
+        }
+    return c;
+}
+
+fw::TPixmapPtr Embedded(const std::string& name) {
+    const unsigned char* data = nullptr;
+    std::size_t length = 0;
+    if (!fw::EmbeddedFileData(name, data, length)) return nullptr;
+    return fw::LoadPixmapPNG(data, length);
+}
+
+TEST(EmbeddedFiles, CarryTheBuiltFilesUnderTheGamesNames) {
+    RegisterSnakesFiles();
+    for (const layout::Picture& p : layout::Pictures()) {
+        SCOPED_TRACE(p.name);
+        const unsigned char* data = nullptr;
+        std::size_t length = 0;
+        ASSERT_TRUE(fw::EmbeddedFileData(p.name, data, length));
+        EXPECT_EQ(std::vector<unsigned char>(data, data + length), ReadAll(std::string(SNAKES_ASSETS_DIR "/gfx/") + p.file));
+    }
+#ifdef SNAKES_EMBED_SOUNDS
+    for (const char* sound : {"Music", "Drip", "Ouch"}) {
+        SCOPED_TRACE(sound);
+        const unsigned char* data = nullptr;
+        std::size_t length = 0;
+        ASSERT_TRUE(fw::EmbeddedFileData(std::string("Sounds\\") + sound + ".ogg", data, length));
+        EXPECT_EQ(std::vector<unsigned char>(data, data + length),
+                  ReadAll(std::string(SNAKES_ASSETS_DIR "/Sounds/") + sound + ".ogg"));
+    }
+#endif
+    // Exactly as written: a slash or another case is not the same file.
+    const unsigned char* data = nullptr;
+    std::size_t length = 0;
+    EXPECT_FALSE(fw::EmbeddedFileData("gfx/land.png", data, length));
+    EXPECT_FALSE(fw::EmbeddedFileData("gfx\\Land.png", data, length));
+}
+
+TEST(Pictures, DrawnCellsHoldAPictureAndEmptyCellsAreClear) {
+    RegisterSnakesFiles();
+    for (const layout::Picture& p : layout::Pictures()) {
+        SCOPED_TRACE(p.name);
+        fw::TPixmapPtr pix = Embedded(p.name);
+        ASSERT_TRUE(pix);
+        ASSERT_EQ(pix->width, p.width);
+        ASSERT_EQ(pix->height, p.height);
+        for (const layout::Cell& r : p.drawn) {
+            const Coverage c = Cover(*pix, r);
+            EXPECT_GE(c.opaque * 8, c.area) << "drawn cell at " << r.x << "," << r.y;
+        }
+        for (const layout::Cell& r : p.empty) EXPECT_EQ(Cover(*pix, r).visible, 0) << "empty cell at " << r.x << "," << r.y;
+    }
+}
+
+TEST(Pictures, SnakeAtlasIsGreyAndShapedForTheWayPartsAreTurned) {
+    RegisterSnakesFiles();
+    fw::TPixmapPtr pix = Embedded("gfx\\Schlange.png");
+    ASSERT_TRUE(pix);
+    for (int look = 0; look < 8; ++look) {
+        SCOPED_TRACE(look);
+        const int top = 16 * look;
+        int bright = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 48; ++x) {
+                const uint8_t* p = pix->PixelPtr(x, top + y);
+                if (p[3] == 0) continue;
+                // Grey, so that the snake's colour multiplies in unchanged.
+                ASSERT_EQ(p[0], p[1]);
+                ASSERT_EQ(p[1], p[2]);
+                bright += (x < 16 && p[0] >= 170);
+            }
+        // The body part is mostly light...
+        EXPECT_GE(bright, 80);
+        // ...and the same mirrored left to right, so either side may face the head.
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 8; ++x) {
+                const uint8_t* l = pix->PixelPtr(x, top + y);
+                const uint8_t* r = pix->PixelPtr(15 - x, top + y);
+                ASSERT_NEAR(l[0], r[0], 2) << x << "," << y;
+                ASSERT_NEAR(l[3], r[3], 2) << x << "," << y;
+            }
+        // The head's snout reaches the right edge of its cell; the tail's tip
+        // lies at the left edge and its wide end at the right.
+        EXPECT_GT(pix->PixelPtr(16 + 15, top + 8)[3], 128);
+        EXPECT_LT(pix->PixelPtr(16 + 15, top + 1)[3], 64);
+        EXPECT_GT(Cover(*pix, {32 + 9, top, 2, 16}).opaque, 3 * Cover(*pix, {32 + 1, top, 2, 16}).opaque);
+        EXPECT_GT(Cover(*pix, {32, top + 7, 2, 2}).visible, 0);
+    }
+}
+
+TEST(Pictures, ColoursThatTheMenuAndParticlesRelyOn) {
+    RegisterSnakesFiles();
+    // Labels red; the minus and plus icons light, so that red shows on them.
+    fw::TPixmapPtr text = Embedded("gfx\\GuiText.png");
+    ASSERT_TRUE(text);
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x) {
+            const uint8_t* p = text->PixelPtr(x, y);
+            if (p[3] < 255) continue;
+            ASSERT_GT(p[0], p[1] + 40) << x << "," << y;
+            ASSERT_GT(p[0], p[2] + 40) << x << "," << y;
+        }
+    for (int icon = 0; icon < 2; ++icon) {
+        long sum = 0;
+        int n = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                const uint8_t* p = text->PixelPtr(128 + 16 * icon + x, y);
+                if (p[3] < 255) continue;
+                sum += p[0];
+                ++n;
+            }
+        ASSERT_GT(n, 0);
+        EXPECT_GT(sum / n, 150) << "icon " << icon;
+    }
+    // The spawn ring is light yellow, so that a player's colour shows on it.
+    fw::TPixmapPtr particles = Embedded("gfx\\Partikel.png");
+    ASSERT_TRUE(particles);
+    const uint8_t* ring = particles->PixelPtr(32 + 16 + 10, 32 + 16);
+    EXPECT_GT(ring[3], 200);
+    EXPECT_GT(ring[0], 230);
+    EXPECT_GT(ring[1], 220);
+    EXPECT_LT(ring[2], ring[1]);
+}
+
+}  // namespace
