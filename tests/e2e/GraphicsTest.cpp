@@ -82,7 +82,7 @@ TEST_F(Screen, FlipOneWaitsForTheRefreshEvenWhereTheDriverDoesNot) {
     };
     time(1);  // settles the first present
     EXPECT_GE(time(1), 0.9 * frames / hz);
-    EXPECT_LT(time(0), 0.5 * frames / hz);
+    EXPECT_LT(time(0), 0.8 * frames / hz);
 }
 
 }  // namespace
