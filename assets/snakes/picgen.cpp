@@ -168,8 +168,8 @@ Color Sphere(float x, float y, float cx, float cy, float radius, const Color& ba
     const float lx = -0.5f, ly = -0.6f, lz = 0.62f;
     const float diffuse = std::max(0.0f, dx * lx + dy * ly + nz * lz);
     Color c = Scale(base, 0.35f + 0.75f * diffuse);
-    const float spec = std::pow(std::max(0.0f, diffuse), 24.0f) * shine;
-    c = Mix(c, Grey(1), Clamp01(spec));
+    const float highlight = std::pow(std::max(0.0f, diffuse), 24.0f) * shine;
+    c = Mix(c, Grey(1), Clamp01(highlight));
     c.r = Clamp01(c.r);
     c.g = Clamp01(c.g);
     c.b = Clamp01(c.b);

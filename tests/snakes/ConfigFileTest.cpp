@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -149,22 +150,28 @@ TEST_F(ConfigFileTest, MissingFileIsCreatedEmptyAndReadsAsNothing) {
 }
 
 TEST_F(ConfigFileTest, FileThatCannotBeReadIsNeverOverwritten) {
-    // A directory in the file's place cannot be read, not even by root.
-    std::filesystem::create_directory(path);
-    dir.Write("Config.ini/keep.txt", "mine");
+    // Config.ini is a link to a folder: it exists but cannot be read, not
+    // even by root, while a new file could still be put in its place.
+    std::filesystem::create_directory(dir / "settings");
+    dir.Write("settings/keep.txt", "mine");
+    std::filesystem::create_directory_symlink("settings", path);
     ConfigFilePtr cfg = ConfigFile::LoadConfig(path);
     EXPECT_EQ(cfg->ReadEntry("Sound", "Musiklevel"), "");
     cfg->WriteData("Sound", "Musiklevel", "60");
     EXPECT_EQ(cfg->ReadEntry("Sound", "Musiklevel"), "60");
     ConfigFile::Close(cfg);
-    EXPECT_TRUE(std::filesystem::is_directory(path));
-    EXPECT_EQ(ReadAll(path + "/keep.txt"), "mine");
-    int entries = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
-        ++entries;
-        EXPECT_EQ(entry.path().filename(), "Config.ini");
-    }
-    EXPECT_EQ(entries, 1);
+    EXPECT_TRUE(std::filesystem::is_symlink(path));
+    EXPECT_EQ(ReadAll(dir / "settings/keep.txt"), "mine");
+    std::set<std::string> entries;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) entries.insert(entry.path().filename());
+    EXPECT_EQ(entries, (std::set<std::string>{"Config.ini", "settings"}));
+
+    // A file that cannot be written: Close writes nothing and still empties.
+    cfg = ConfigFile::LoadConfig(dir / "no such folder/Config.ini");
+    cfg->WriteData("Sound", "Musiklevel", "60");
+    EXPECT_EQ(ConfigFile::Close(cfg), 0);
+    EXPECT_EQ(cfg->Data, nullptr);
+    EXPECT_FALSE(std::filesystem::exists(dir / "no such folder"));
 }
 
 // A channel that only remembers its volume.
