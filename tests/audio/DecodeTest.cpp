@@ -3,6 +3,7 @@
 #include "framework/Embedded.h"
 #include "framework/Stream.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {

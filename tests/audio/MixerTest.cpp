@@ -104,27 +104,15 @@ TEST_F(MixerTest, RateScalesLengthAndPitch) {
         const double frames = static_cast<double>(c.sound->Frames());
         EXPECT_NEAR(static_cast<double>(left.size()), std::ceil(frames / step), 1.0)
             << "sound rate " << c.sound->rate << ", device " << c.deviceRate << ", rate " << c.rate;
-        // The same waves in less or more time: as many zero crossings, at a
-        // frequency scaled by the step.
+        // The same waves in less or more time: as many zero crossings, so
+        // their frequency (crossings per device frame) scales with the step.
         const std::vector<float> source = Channel(c.sound->samples, c.sound->channels, 0);
         const int heard = ZeroCrossings(left, {0, left.size()});
         const int made = ZeroCrossings(source, {0, source.size()});
         EXPECT_NEAR(heard, made, made * 0.03) << "rate " << c.rate;
+        const double pitch = (heard / static_cast<double>(left.size())) / (made / frames);
+        EXPECT_NEAR(pitch, step, step * 0.03) << "rate " << c.rate;
     }
-}
-
-TEST_F(MixerTest, HigherRateSoundsHigher) {
-    ASSERT_TRUE(drip_);
-    double crossingsPerSecond[2];
-    const float rates[2] = {0.7f, 1.3f};
-    for (int i = 0; i < 2; ++i) {
-        TMixer mixer(48000);
-        auto voice = mixer.Play(drip_, false);
-        voice->SetRate(rates[i]);
-        const std::vector<float> left = PlayToEnd(mixer, voice);
-        crossingsPerSecond[i] = ZeroCrossings(left, {0, left.size()}) * 48000.0 / static_cast<double>(left.size());
-    }
-    EXPECT_NEAR(crossingsPerSecond[1] / crossingsPerSecond[0], 1.3 / 0.7, 0.1);
 }
 
 TEST_F(MixerTest, VoicesSumAndTheSumIsClipped) {
