@@ -16,11 +16,9 @@ SNAKES_FILE(snakes_gfx_Partikel)
 SNAKES_FILE(snakes_gfx_GUI)
 SNAKES_FILE(snakes_gfx_GuiText)
 SNAKES_FILE(snakes_gfx_Logo)
-#ifdef SNAKES_EMBED_SOUNDS
 SNAKES_FILE(snakes_sound_Music)
 SNAKES_FILE(snakes_sound_Drip)
 SNAKES_FILE(snakes_sound_Ouch)
-#endif
 #undef SNAKES_FILE
 
 void RegisterSnakesFiles() {
@@ -30,11 +28,9 @@ void RegisterSnakesFiles() {
     fw::EmbeddedFileAdd("gfx\\Schlange.png", snakes_gfx_Schlange, snakes_gfx_Schlange_size);
     fw::EmbeddedFileAdd("gfx\\Partikel.png", snakes_gfx_Partikel, snakes_gfx_Partikel_size);
     fw::EmbeddedFileAdd("gfx\\GUI.png", snakes_gfx_GUI, snakes_gfx_GUI_size);
-#ifdef SNAKES_EMBED_SOUNDS
     fw::EmbeddedFileAdd("Sounds\\Music.ogg", snakes_sound_Music, snakes_sound_Music_size);
     fw::EmbeddedFileAdd("Sounds\\Drip.ogg", snakes_sound_Drip, snakes_sound_Drip_size);
     fw::EmbeddedFileAdd("Sounds\\Ouch.ogg", snakes_sound_Ouch, snakes_sound_Ouch_size);
-#endif
     fw::EmbeddedFileAdd("gfx\\GuiText.png", snakes_gfx_GuiText, snakes_gfx_GuiText_size);
     fw::EmbeddedFileAdd("gfx\\Logo.png", snakes_gfx_Logo, snakes_gfx_Logo_size);
 }

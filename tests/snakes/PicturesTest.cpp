@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PictureLayout.h"
@@ -47,23 +48,30 @@ fw::TPixmapPtr Embedded(const std::string& name) {
 
 TEST(EmbeddedFiles, CarryTheBuiltFilesUnderTheGamesNames) {
     RegisterSnakesFiles();
-    for (const layout::Picture& p : layout::Pictures()) {
-        SCOPED_TRACE(p.name);
+    // All nine, named as the game opens them; the bytes are the built files'.
+    const std::pair<const char*, const char*> files[] = {
+        {"gfx\\land.png", "gfx/land.png"},         {"gfx\\Schlange.png", "gfx/Schlange.png"},
+        {"gfx\\Partikel.png", "gfx/Partikel.png"}, {"gfx\\GUI.png", "gfx/GUI.png"},
+        {"Sounds\\Music.ogg", "Sounds/Music.ogg"}, {"Sounds\\Drip.ogg", "Sounds/Drip.ogg"},
+        {"Sounds\\Ouch.ogg", "Sounds/Ouch.ogg"},   {"gfx\\GuiText.png", "gfx/GuiText.png"},
+        {"gfx\\Logo.png", "gfx/Logo.png"},
+    };
+    for (auto [name, file] : files) {
+        SCOPED_TRACE(name);
         const unsigned char* data = nullptr;
         std::size_t length = 0;
-        ASSERT_TRUE(fw::EmbeddedFileData(p.name, data, length));
-        EXPECT_EQ(std::vector<unsigned char>(data, data + length), ReadAll(std::string(SNAKES_ASSETS_DIR "/gfx/") + p.file));
+        ASSERT_TRUE(fw::EmbeddedFileData(name, data, length));
+        const std::vector<unsigned char> built = ReadAll(std::string(SNAKES_ASSETS_DIR "/") + file);
+        ASSERT_FALSE(built.empty());
+        EXPECT_EQ(std::vector<unsigned char>(data, data + length), built);
+        // Pictures: 8-bit RGBA, not interlaced (IHDR bit depth, colour type, interlace).
+        if (std::string(file).ends_with(".png")) {
+            ASSERT_GE(length, 29u);
+            EXPECT_EQ(data[24], 8);
+            EXPECT_EQ(data[25], 6);
+            EXPECT_EQ(data[28], 0);
+        }
     }
-#ifdef SNAKES_EMBED_SOUNDS
-    for (const char* sound : {"Music", "Drip", "Ouch"}) {
-        SCOPED_TRACE(sound);
-        const unsigned char* data = nullptr;
-        std::size_t length = 0;
-        ASSERT_TRUE(fw::EmbeddedFileData(std::string("Sounds\\") + sound + ".ogg", data, length));
-        EXPECT_EQ(std::vector<unsigned char>(data, data + length),
-                  ReadAll(std::string(SNAKES_ASSETS_DIR "/Sounds/") + sound + ".ogg"));
-    }
-#endif
     // Exactly as written: a slash or another case is not the same file.
     const unsigned char* data = nullptr;
     std::size_t length = 0;
