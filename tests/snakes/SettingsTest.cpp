@@ -153,7 +153,25 @@ TEST(ShippedConfig, IsInTheWritersOwnFormatWithEveryKey) {
         }
     }
     EXPECT_NE(PlayerColors[0], PlayerColors[1]);
-    EXPECT_EQ(KeyCode(cfg->ReadEntry("Control_Player0", "TailHit")), fw::KEY_RCONTROL);
+
+    // Player 1 on the arrow keys with Right Control for the tail slash,
+    // player 2 on A, D, S, Q and W; both turn with the obvious pair.
+    auto key = [&](int player, const char* action) {
+        return KeyCode(cfg->ReadEntry("Control_Player" + std::to_string(player), action));
+    };
+    auto keys = [&](int player) {
+        std::set<int> codes;
+        for (const char* action : {"Left", "Right", "Choke", "TailHit", "BiteAttack"}) codes.insert(key(player, action));
+        return codes;
+    };
+    EXPECT_EQ(keys(0), (std::set<int>{fw::KEY_LEFT, fw::KEY_RIGHT, fw::KEY_UP, fw::KEY_DOWN, fw::KEY_RCONTROL}));
+    EXPECT_EQ(key(0, "Left"), fw::KEY_LEFT);
+    EXPECT_EQ(key(0, "Right"), fw::KEY_RIGHT);
+    EXPECT_EQ(key(0, "TailHit"), fw::KEY_RCONTROL);
+    EXPECT_EQ(keys(1), (std::set<int>{KeyCode("KEY_A"), KeyCode("KEY_D"), KeyCode("KEY_S"), KeyCode("KEY_Q"),
+                                      KeyCode("KEY_W")}));
+    EXPECT_EQ(key(1, "Left"), KeyCode("KEY_A"));
+    EXPECT_EQ(key(1, "Right"), KeyCode("KEY_D"));
 }
 
 }  // namespace
