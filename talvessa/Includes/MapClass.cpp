@@ -7,8 +7,12 @@
 #include "framework/Numbers.h"
 #include "framework/Stream.h"
 
+// One side at 0 or below empties both, so that no loop walks the columns of
+// a map without rows (or the other way round).
 TMapArray::TMapArray(int iWidth, int iHeight, int iLayers)
-    : iWidth_(iWidth > 0 ? iWidth : 0), iHeight_(iHeight > 0 ? iHeight : 0), iLayers_(iLayers) {
+    : iWidth_(iWidth > 0 && iHeight > 0 ? iWidth : 0),
+      iHeight_(iWidth > 0 && iHeight > 0 ? iHeight : 0),
+      iLayers_(iLayers) {
     iaValues_.assign(static_cast<size_t>(iWidth_) * iHeight_ * iLayers_, 0);
 }
 

@@ -7,7 +7,7 @@
 
 #include "Includes/VectorClass.h"
 
-// An int array indexed [x, y, layer]; a side of 0 or below holds no cells.
+// An int array indexed [x, y, layer]; a side of 0 or below leaves it empty.
 class TMapArray {
 public:
     TMapArray() = default;

@@ -1,3 +1,6 @@
+#include <cstdint>
+#include <utility>
+
 #include "Includes/GameObjectClass.h"
 #include "Includes/MapClass.h"
 #include "TestSupport.h"
@@ -62,13 +65,18 @@ TEST_F(MapFileTest, HeaderPromisingMoreThanTheFileHoldsAllocatesNothing) {
 
 TEST_F(MapFileTest, SideOfZeroOrBelowHasNoCells) {
     RegisterGamePictures();
-    for (int32_t width : {0, -3}) {
+    // Either side at 0 or below: no cells in either direction, so not even
+    // the 2^31 columns of a nine-byte file are walked.
+    const std::pair<int32_t, int32_t> sizes[] = {{0, 4}, {-3, 4}, {4, 0}, {INT32_MAX, 0}, {5, INT32_MIN}};
+    for (const auto& [width, height] : sizes) {
         tlAllObjects.Clear();
-        MapFile file(width, 4);
+        MapFile file(width, height);
         file.Object(6, 1, 1);  // the records start right after the header
         file.Save("flat.mmp");
         const TGameMapPtr map = TGameMap::LoadMap("flat.mmp");
         ASSERT_NE(map, nullptr);
+        EXPECT_EQ(map->iaMapArray.Width(), 0) << width << " x " << height;
+        EXPECT_EQ(map->iaMapArray.Height(), 0) << width << " x " << height;
         EXPECT_FALSE(map->IsWalkable(TVector2D(0, 0)));
         EXPECT_EQ(tlAllObjects.Count(), 1u);
         map->DrawMap(true);
