@@ -117,6 +117,20 @@ TEST_F(ConfigFileTest, WritesOnlyWhenChanged) {
     EXPECT_EQ(ReadAll(path), "[Sound]\r\nMusiklevel = 70\r\n\r\n");
 }
 
+TEST_F(ConfigFileTest, CloseWritesANewFileAndRenamesItOverTheOld) {
+    // A second name for the old file keeps the old text: the new text went
+    // into a file of its own, never into the old one, and no temporary is left.
+    ConfigFilePtr cfg = Load("[Sound]\nMusiklevel=70\n");
+    std::filesystem::create_hard_link(path, dir / "old.ini");
+    cfg->WriteData("Sound", "Musiklevel", "20");
+    ConfigFile::Close(cfg);
+    EXPECT_EQ(ReadAll(path), "[Sound]\r\nMusiklevel = 20\r\n\r\n");
+    EXPECT_EQ(ReadAll(dir / "old.ini"), "[Sound]\nMusiklevel=70\n");
+    std::set<std::string> entries;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) entries.insert(entry.path().filename());
+    EXPECT_EQ(entries, (std::set<std::string>{"Config.ini", "old.ini"}));
+}
+
 TEST_F(ConfigFileTest, WriteDataChangesEveryPairOfTheKey) {
     ConfigFilePtr cfg = Load("[A]\nk = 1\nm = 5\nk = 2\n");
     cfg->WriteData("A", "k", "9");
