@@ -118,7 +118,7 @@ void TDrawnImage::Animate() {
     if (!bAnimated || iFramesInTotal <= 0) return;
     const int32_t iNow = fw::MillisecondClock();
     const int32_t iDue = static_cast<int32_t>(static_cast<uint32_t>(iTimer) + static_cast<uint32_t>(iLastUpDate));
-    if (fw::ClockBefore(iDue, iNow)) {
+    if (fw::ClockPassed(iDue, iNow)) {
         iActiveFrame = fw::Mod(iActiveFrame + 1, iFramesInTotal);
         iLastUpDate = iNow;
     }

@@ -1,6 +1,7 @@
 #include "Includes/ImageTypes.h"
 #include "Includes/TileSetClass.h"
 #include "TestSupport.h"
+#include "framework/Clock.h"
 
 namespace {
 
@@ -59,6 +60,32 @@ TEST_F(ImageTest, NoFramesAndNoPictureAreHarmless) {
     const TDrawnImagePtr nothing = TDrawnImage::Create(TLoadedImage::GetImage("NeverRegistered"));
     nothing->Draw(TVector2D(10, 10));
     EXPECT_EQ(nothing->tiImage, nullptr);
+}
+
+struct AnimateCase {
+    const char* name;
+    int32_t msSinceUpdate;
+    int32_t msPerFrame;
+    int frame;  // after one Animate
+};
+
+TEST_F(ImageTest, AnimateWaitsForTheFrameTimeEvenPastTheClocksWrap) {
+    const AnimateCase cases[] = {
+        {"frame time passed", 50, 10, 1},
+        {"frame time not passed", 0, 100000, 0},
+        {"due time beyond the clock's wrap", 1, INT32_MAX, 0},
+    };
+    // The last update must lie above 0 for its sum with the frame time to wrap.
+    while (fw::MillisecondClock() < 2) fw::SleepMillis(1);
+    for (const AnimateCase& c : cases) {
+        TDrawnImage image;
+        image.bAnimated = true;
+        image.iFramesInTotal = 2;
+        image.iTimer = c.msPerFrame;
+        image.iLastUpDate = fw::MillisecondClock() - c.msSinceUpdate;
+        image.Animate();
+        EXPECT_EQ(image.iActiveFrame, c.frame) << c.name;
+    }
 }
 
 TEST_F(ImageTest, PictureThatCannotBeLoadedIsAnOrderlyError) {

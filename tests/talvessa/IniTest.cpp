@@ -1,3 +1,9 @@
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iterator>
+
 #include "Includes/GraphicsAdministration.h"
 #include "Includes/INIParser.h"
 #include "Includes/INIWriter.h"
@@ -81,6 +87,26 @@ TEST_F(IniTest, WriterRewritesTheWholeFile) {
         WriteCompleteFile(c.section, c.key, "5", "w.ini");
         EXPECT_EQ(ReadText("w.ini"), c.after) << c.name;
     }
+}
+
+TEST_F(IniTest, FileThatCannotBeReadIsLeftAsItIs) {
+    namespace fs = std::filesystem;
+    const char kBefore[] = "[A]\nk=1\nz=2\n";
+    WriteText("w.ini", kBefore);
+    // Unreadable, while the folder would let a new file replace it.
+    fs::permissions("w.ini", fs::perms::owner_write);
+    fs::permissions(".", fs::perms::all);
+    EXPECT_EXIT(
+        {
+            // Root reads every file; the writer runs as nobody instead.
+            if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) std::exit(2);
+            WriteCompleteFile("A", "k", "5", "w.ini");
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    fs::permissions("w.ini", fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(ReadText("w.ini"), kBefore);
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);  // no temporary file left
 }
 
 TEST_F(IniTest, HugeSolutionCountStopsAtTheFirstMissingRow) {
