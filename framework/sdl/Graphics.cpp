@@ -27,7 +27,7 @@ struct Screen {
     int width = 0;
     int height = 0;
     bool is2D = false;
-    bool swapIntervalSet = false;
+    int swapInterval = -1;  // the interval last asked of the driver; -1 none yet
     SteadyClock::time_point lastPresent{};
 };
 
@@ -124,21 +124,30 @@ void OpenScreen(int width, int height, int depth, int hertz, int flags, bool is2
     if (is2D) internal::Draw2DOpened(width, height);
 }
 
-// The display's refresh rate, 60 when it does not say.
+// The refresh rate of the display that shows the window, 60 when it does
+// not say. Vertical blanks follow the display's current mode, whatever size
+// the window has.
 int RefreshRate(SDL_Window* window) {
     SDL_DisplayMode mode{};
-    if (SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+        return mode.refresh_rate;
     return 60;
+}
+
+// Asks the driver to wait for the vertical blank on swaps (1) or not (0).
+// Many drivers wait by default, so Flip(0) has to say so too. The call fails
+// on some drivers; PaceToRefresh still holds for Flip(1) there.
+void UseSwapInterval(Screen& s, int interval) {
+    if (s.swapInterval == interval) return;
+    s.swapInterval = interval;
+    SDL_GL_SetSwapInterval(interval);
 }
 
 // Drivers such as Xvfb's never wait for the vertical blank, so the wait is
 // also made here: at most one frame per refresh period, without making up
 // for frames that were late.
 void PaceToRefresh(Screen& s) {
-    if (!s.swapIntervalSet) {
-        s.swapIntervalSet = true;
-        SDL_GL_SetSwapInterval(1);  // fails on some drivers; the wait below still holds
-    }
     const auto period = std::chrono::duration_cast<SteadyClock::duration>(
         std::chrono::duration<double>(1.0 / RefreshRate(s.window)));
     const auto target = s.lastPresent + period;
@@ -232,8 +241,11 @@ void Flip(int sync) {
     if (s.window) {
         if (s.is2D) internal::Draw2DFlush();
         if (internal::ScriptActive()) internal::ScriptBeforeSwap(frame);
+        // The scripted mode never waits for the display.
+        const bool waitForBlank = sync != 0 && !VirtualClockActive();
+        UseSwapInterval(s, waitForBlank ? 1 : 0);
         SDL_GL_SwapWindow(s.window);
-        if (sync != 0 && !VirtualClockActive()) PaceToRefresh(s);
+        if (waitForBlank) PaceToRefresh(s);
         else s.lastPresent = SteadyClock::now();
     } else if (internal::ScriptActive()) {
         internal::ScriptBeforeSwap(frame);

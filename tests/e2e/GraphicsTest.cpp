@@ -85,4 +85,18 @@ TEST_F(Screen, FlipOneWaitsForTheRefreshEvenWhereTheDriverDoesNot) {
     EXPECT_LT(time(0), 0.8 * frames / hz);
 }
 
+TEST_F(Screen, OnlyFlipOneAsksTheDriverToWaitForTheBlank) {
+    // Xvfb's GLX refuses every swap interval; SDL's offscreen driver keeps the
+    // one asked for, so it can be read back there.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    fw::GLGraphics(64, 64);
+    // Many drivers wait for the blank until told otherwise.
+    ASSERT_EQ(SDL_GL_SetSwapInterval(1), 0) << SDL_GetError();
+    const std::pair<int, int> flips[] = {{0, 0}, {1, 1}, {1, 1}, {0, 0}, {-1, 1}};
+    for (auto [sync, interval] : flips) {
+        fw::Flip(sync);
+        EXPECT_EQ(SDL_GL_GetSwapInterval(), interval) << "after Flip(" << sync << ")";
+    }
+}
+
 }  // namespace
