@@ -72,7 +72,8 @@ public:
         object->v2dMapPosition = TVector2D::Create(pv2dPos.Get_X(), pv2dPos.Get_Y());
         object->iOwnIdentNumber = Kind::iIDENTNUMBER;
         Kind::Placed(*object);
-        object->tdiDrawnImage = TDrawnImage::Create(Kind::LookUpImage());
+        // A kind without a picture keeps no drawable at all.
+        if (const TLoadedImagePtr image = Kind::LookUpImage()) object->tdiDrawnImage = TDrawnImage::Create(image);
         return object;
     }
 

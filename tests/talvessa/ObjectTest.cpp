@@ -44,6 +44,12 @@ TEST_F(ObjectTest, OnePerMapKindsKeepTheNewest) {
     EXPECT_EQ(TGameObject::GetPlayerStart()->Get_Y(), 5.0f);
 }
 
+TEST_F(ObjectTest, OnlyKindsWithAPictureGetADrawable) {
+    LoadRecords({10, 1, 1, 6, 2, 2});
+    EXPECT_EQ(tlAllObjects.First()->tdiDrawnImage, nullptr);  // the invisible start marker
+    EXPECT_NE(tlAllObjects.Last()->tdiDrawnImage->tiImage, nullptr);
+}
+
 TEST_F(ObjectTest, WallsRepeatAndMarkTheirCell) {
     LoadRecords({2, 0, 0, 2, 3, 3, 2, 3, 3, 5, 9, 9});  // the last one lies off the map
     EXPECT_EQ(Idents(), (std::vector<int>{2, 2, 2, 5}));
