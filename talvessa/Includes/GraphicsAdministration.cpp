@@ -53,7 +53,8 @@ void TMyGraphics::Update() {
     if (ttFrameTimer) fw::WaitTimer(ttFrameTimer);
     iLastTime = iThisTime;
     iThisTime = fw::MillisecondClock();
-    iDeltaTime = iThisTime - iLastTime;
+    // Wrapped like the clock itself, so the step across its wrap is no overflow.
+    iDeltaTime = static_cast<int32_t>(static_cast<uint32_t>(iThisTime) - static_cast<uint32_t>(iLastTime));
 }
 
 void TMyGraphics::SearchCurrentSolutionnumber() {
