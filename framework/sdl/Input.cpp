@@ -70,7 +70,13 @@ int KeyCodeFromScancode(SDL_Scancode sc) {
         case SDL_SCANCODE_END: return KEY_END;
         case SDL_SCANCODE_PAGEUP: return KEY_PAGEUP;
         case SDL_SCANCODE_PAGEDOWN: return KEY_PAGEDOWN;
-        case SDL_SCANCODE_PRINTSCREEN: return KEY_PRINT;
+        // Print Screen is the "snapshot" key, not the old Print key (42),
+        // which today's keyboards lack.
+        case SDL_SCANCODE_PRINTSCREEN: return KEY_SCREEN;
+        case SDL_SCANCODE_SELECT: return KEY_SELECT;
+        case SDL_SCANCODE_EXECUTE: return KEY_EXECUTE;
+        case SDL_SCANCODE_CLEAR:
+        case SDL_SCANCODE_KP_CLEAR: return KEY_CLEAR;
         case SDL_SCANCODE_GRAVE: return 192;
         case SDL_SCANCODE_MINUS: return 189;
         case SDL_SCANCODE_EQUALS: return 187;

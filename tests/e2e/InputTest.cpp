@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <set>
 #include <thread>
 
 #include "framework/Graphics.h"
@@ -52,7 +53,8 @@ TEST_F(Input, ScancodesGiveTheirKeyCodes) {
         {SDL_SCANCODE_RETURN, 13}, {SDL_SCANCODE_KP_ENTER, 13}, {SDL_SCANCODE_SPACE, 32},
         {SDL_SCANCODE_TAB, 9}, {SDL_SCANCODE_BACKSPACE, 8}, {SDL_SCANCODE_INSERT, 45},
         {SDL_SCANCODE_DELETE, 46}, {SDL_SCANCODE_HOME, 36}, {SDL_SCANCODE_END, 35},
-        {SDL_SCANCODE_PAGEUP, 33}, {SDL_SCANCODE_PAGEDOWN, 34}, {SDL_SCANCODE_PRINTSCREEN, 42},
+        {SDL_SCANCODE_PAGEUP, 33}, {SDL_SCANCODE_PAGEDOWN, 34}, {SDL_SCANCODE_PRINTSCREEN, 44},
+        {SDL_SCANCODE_SELECT, 41}, {SDL_SCANCODE_EXECUTE, 43}, {SDL_SCANCODE_CLEAR, 12}, {SDL_SCANCODE_KP_CLEAR, 12},
         {SDL_SCANCODE_GRAVE, 192}, {SDL_SCANCODE_MINUS, 189}, {SDL_SCANCODE_EQUALS, 187},
         {SDL_SCANCODE_LEFTBRACKET, 219}, {SDL_SCANCODE_RIGHTBRACKET, 221}, {SDL_SCANCODE_BACKSLASH, 220},
         {SDL_SCANCODE_NONUSBACKSLASH, 226}, {SDL_SCANCODE_SEMICOLON, 186}, {SDL_SCANCODE_APOSTROPHE, 222},
@@ -69,6 +71,20 @@ TEST_F(Input, ScancodesGiveTheirKeyCodes) {
         Key(scancode, false);
         EXPECT_EQ(fw::KeyDown(code), 0);
         EXPECT_EQ(fw::KeyHit(code), 0);
+    }
+}
+
+TEST_F(Input, EveryKeyOfTheNameTableHasAKey) {
+    std::set<int> reachable;
+    for (int sc = 0; sc < SDL_NUM_SCANCODES; ++sc) {
+        Key(static_cast<SDL_Scancode>(sc), true);
+        Key(static_cast<SDL_Scancode>(sc), false);
+        for (int code = 1; code < 256; ++code)
+            if (fw::KeyHit(code) > 0) reachable.insert(code);
+    }
+    for (const auto& entry : fw::KeyNameTable()) {
+        if (entry.code == fw::KEY_PRINT) continue;  // no keyboard of today has it
+        EXPECT_TRUE(reachable.count(entry.code)) << entry.name;
     }
 }
 
