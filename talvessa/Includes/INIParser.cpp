@@ -3,11 +3,9 @@
 #include "framework/Fatal.h"
 #include "framework/Text.h"
 
-namespace {
 std::string MissingFileMessage(const std::string& sFile) {
     return "Datei '" + sFile + "' existiert nicht. Bitte installieren Sie das Programm neu.";
 }
-}  // namespace
 
 std::string SearchInFile(const std::string& sSection, const std::string& sSearchTerm, const std::string& sFile) {
     const std::string sHeader = "[" + sSection + "]";

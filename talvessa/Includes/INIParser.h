@@ -13,3 +13,6 @@ std::string SearchValue(const std::string& sSearchTerm, const fw::TStreamPtr& fi
 std::string GetValue(const std::string& sLine);
 // Text before the first "=", or "" without one.
 std::string GetLeftPart(const std::string& sLine);
+// The fatal message for a settings file that is not there; the list of map
+// packs reports a missing file with it too.
+std::string MissingFileMessage(const std::string& sFile);

@@ -1,5 +1,6 @@
 #include "Includes/MapPackClass.h"
 
+#include "Includes/INIParser.h"
 #include "framework/Console.h"
 #include "framework/Fatal.h"
 #include "framework/Stream.h"
@@ -23,9 +24,7 @@ TMapPackPtr TMapPack::Create(const std::string& psName) {
 void TMapPack::INIT() {
     const fw::TStreamPtr file =
         fw::FileType(sMapPacksIniPath) == fw::FILETYPE_FILE ? fw::ReadFile(sMapPacksIniPath) : nullptr;
-    if (!file)
-        fw::ThrowRuntimeException("Datei '" + sMapPacksIniPath +
-                                  "' existiert nicht. Bitte installieren Sie das Programm neu.");
+    if (!file) fw::ThrowRuntimeException(MissingFileMessage(sMapPacksIniPath));
     while (!fw::Eof(file)) {
         const std::string sLine = fw::ReadLine(file);
         if (fw::FileType(sMapDirectory + sLine) == fw::FILETYPE_DIR) Create(sLine);
