@@ -1,5 +1,7 @@
 #include "Includes/MapClass.h"
 
+#include <algorithm>
+
 #include "Includes/GameObjectClass.h"
 #include "Includes/GameObjectsProviderClass.h"
 #include "framework/Draw2D.h"
@@ -35,8 +37,12 @@ TGameMapPtr TGameMap::CreateLoaded(const TVector2D& pv2dSize, const TMapArray& p
 void TGameMap::ClearGameMap() { iaMapArray = TMapArray(iaMapArray.Width(), iaMapArray.Height(), iLAYERCOUNT); }
 
 void TGameMap::FillFromOtherArray(const TMapArray& piaMapArray) {
-    for (int x = 0; x < iaMapArray.Width(); ++x)
-        for (int y = 0; y < iaMapArray.Height(); ++y)
+    // Only the cells both arrays hold: a map whose float size rounded up
+    // past the array it is read from must not read beyond that array.
+    const int iWidth = std::min(iaMapArray.Width(), piaMapArray.Width());
+    const int iHeight = std::min(iaMapArray.Height(), piaMapArray.Height());
+    for (int x = 0; x < iWidth; ++x)
+        for (int y = 0; y < iHeight; ++y)
             for (int l = 0; l < iLAYERCOUNT; ++l) iaMapArray.At(x, y, l) = piaMapArray.At(x, y, l);
 }
 

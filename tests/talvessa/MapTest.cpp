@@ -131,6 +131,18 @@ TEST(MapTest, WalkableOnlyInsideAndWithCollisionZero) {
         EXPECT_FALSE(map->IsWalkable(outside));
 }
 
+TEST(MapTest, FillingFromASmallerArrayCopiesOnlyTheCellsItHolds) {
+    const TGameMapPtr map = TGameMap::Create(TVector2D(3, 2));
+    TMapArray source(2, 1, TGameMap::iLAYERCOUNT);
+    for (int x = 0; x < 3; ++x)
+        for (int y = 0; y < 2; ++y) map->iaMapArray.At(x, y, TGameMap::iTILELAYER) = 9;
+    for (int x = 0; x < 2; ++x) source.At(x, 0, TGameMap::iTILELAYER) = 5;
+    map->FillFromOtherArray(source);
+    for (int x = 0; x < 3; ++x)
+        for (int y = 0; y < 2; ++y)
+            EXPECT_EQ(map->iaMapArray.At(x, y, TGameMap::iTILELAYER), x < 2 && y < 1 ? 5 : 9) << x << ", " << y;
+}
+
 TEST(MapTest, EditingCells) {
     const TGameMapPtr map = TGameMap::Create(TVector2D(3, 3));
     const TVector2D cell(1, 1);
