@@ -16,6 +16,12 @@ int32_t IntDiv(int32_t a, int32_t b);
 // Remainder with the sign of the dividend; a divisor of 0 gives 0.
 int32_t Mod(int32_t a, int32_t b);
 
+// The floating remainder, with the sign of the dividend.
+double FloatMod(double a, double b);
+// -1, 0 or 1 (0 also for NaN).
+double FloatSgn(double value);
+double FloatAbs(double value);
+double FloatPow(double base, double exponent);
 double FloatFloor(double value);
 double SquareRoot(double value);
 double SinDegrees(double degrees);

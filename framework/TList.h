@@ -123,6 +123,15 @@ public:
         return false;
     }
 
+    // Removes the last entry and gives its value (the empty value when the
+    // list is empty).
+    T RemoveLast() {
+        if (!tail_) return T{};
+        T value = tail_->value;
+        Unlink(tail_);
+        return value;
+    }
+
     void RemoveLink(const Link& link) {
         if (link) Unlink(link.node_.get());
     }
@@ -149,6 +158,13 @@ public:
     // An empty list gives the empty value (a null pointer for objects).
     const T& First() const { return head_ ? head_->value : Empty(); }
     const T& Last() const { return tail_ ? tail_->value : Empty(); }
+
+    // A new list of the same elements in the same order.
+    std::shared_ptr<TList> Copy() const {
+        auto copy = std::make_shared<TList>();
+        for (Node* n = head_.get(); n; n = n->next.get()) copy->AddLast(n->value);
+        return copy;
+    }
 
     std::vector<T> ToArray() const {
         std::vector<T> out;
@@ -215,6 +231,12 @@ private:
     uint64_t clears_ = 0;
     uint64_t orderCounter_ = 0;
 };
+
+// Lists are shared: the games hold them by reference.
+template <typename T>
+std::shared_ptr<TList<T>> CreateList() {
+    return std::make_shared<TList<T>>();
+}
 
 // Walks the list and calls f on each element that is a D (a type filter).
 template <typename D, typename B, typename F>

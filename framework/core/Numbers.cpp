@@ -29,6 +29,10 @@ int32_t Mod(int32_t a, int32_t b) {
     return a % b;
 }
 
+double FloatMod(double a, double b) { return std::fmod(a, b); }
+double FloatSgn(double value) { return value > 0 ? 1.0 : (value < 0 ? -1.0 : 0.0); }
+double FloatAbs(double value) { return std::fabs(value); }
+double FloatPow(double base, double exponent) { return std::pow(base, exponent); }
 double FloatFloor(double value) { return std::floor(value); }
 double SquareRoot(double value) { return std::sqrt(value); }
 double SinDegrees(double degrees) { return std::sin(degrees * kDegToRad); }

@@ -52,6 +52,18 @@ TEST(Numbers, IntDivAndMod) {
     }
 }
 
+TEST(Numbers, FloatModAndSgn) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        double a, b, mod;
+    } mods[] = {
+        {370, 360, 10}, {-10, 360, -10}, {-370, 360, -10}, {10, -360, 10}, {359.5, 360, 359.5}, {720, 360, 0},
+    };
+    for (const auto& c : mods) EXPECT_DOUBLE_EQ(fw::FloatMod(c.a, c.b), c.mod) << c.a << " mod " << c.b;
+    const std::pair<double, double> signs[] = {{-35, -1}, {-0.001, -1}, {0, 0}, {-0.0, 0}, {0.5, 1}, {1e9, 1}, {nan, 0}};
+    for (auto [value, sign] : signs) EXPECT_EQ(fw::FloatSgn(value), sign) << value;
+}
+
 TEST(Numbers, DegreeTrigonometry) {
     EXPECT_NEAR(fw::SinDegrees(90), 1.0, 1e-12);
     EXPECT_NEAR(fw::CosDegrees(180), -1.0, 1e-12);

@@ -132,6 +132,32 @@ TEST(TList, TypedWalkRemoveAndEnds) {
     EXPECT_EQ(list.Last(), s2);
 }
 
+TEST(TList, RemoveLastAndCopy) {
+    auto list = fw::CreateList<ItemPtr>();
+    EXPECT_EQ(list->RemoveLast(), nullptr);  // an empty list gives nothing
+    auto a = std::make_shared<Item>("a"), b = std::make_shared<Item>("b"), c = std::make_shared<Item>("c");
+    for (const ItemPtr& item : {a, b, c}) list->AddLast(item);
+
+    // A copy is a list of its own: changing one leaves the other.
+    auto copy = list->Copy();
+    copy->Remove(a);
+    EXPECT_EQ(list->ToArray(), (std::vector<ItemPtr>{a, b, c}));
+    EXPECT_EQ(copy->ToArray(), (std::vector<ItemPtr>{b, c}));
+
+    // Taking the last element off while a walk stands on it keeps the walk going.
+    std::string visited;
+    for (const ItemPtr& item : *list) {
+        visited += item->name;
+        if (item == c) {
+            EXPECT_EQ(list->RemoveLast(), c);
+        }
+    }
+    EXPECT_EQ(visited, "abc");
+    EXPECT_EQ(list->ToArray(), (std::vector<ItemPtr>{a, b}));
+    EXPECT_EQ(list->Last(), b);
+    EXPECT_EQ(list->Count(), 2u);
+}
+
 TEST(TList, SortIsOrdinal) {
     fw::TList<std::string> names;
     for (const char* n : {"2.mmp", "a.mmp", "10.mmp", "B.mmp", "1.mmp"}) names.AddLast(n);
