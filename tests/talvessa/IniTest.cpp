@@ -1,6 +1,6 @@
+#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <iterator>
 
@@ -96,14 +96,16 @@ TEST_F(IniTest, FileThatCannotBeReadIsLeftAsItIs) {
     // Unreadable, while the folder would let a new file replace it.
     fs::permissions("w.ini", fs::perms::owner_write);
     fs::permissions(".", fs::perms::all);
-    EXPECT_EXIT(
-        {
-            // Root reads every file; the writer runs as nobody instead.
-            if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) std::exit(2);
-            WriteCompleteFile("A", "k", "5", "w.ini");
-            std::exit(0);
-        },
-        ::testing::ExitedWithCode(0), "");
+    const pid_t child = fork();
+    if (child == 0) {
+        // Root reads every file; the writer runs as nobody instead.
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+        WriteCompleteFile("A", "k", "5", "w.ini");
+        _exit(0);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     fs::permissions("w.ini", fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(ReadText("w.ini"), kBefore);
     EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);  // no temporary file left
