@@ -6,7 +6,7 @@
 namespace fw {
 
 // Milliseconds since program start as a signed 32-bit count (wraps after
-// about 24 days; compare clock values only with ClockBefore/ClockReached).
+// about 24 days; compare clock values only with ClockBefore/ClockPassed).
 int32_t MillisecondClock();
 void SleepMillis(int32_t ms);
 

@@ -8,7 +8,7 @@ namespace fw {
 
 [[noreturn]] void Fatal(const std::string& message);
 
-// The design's name for raising a fatal error with a message.
+// Raises a fatal error with the message: the same path as Fatal.
 [[noreturn]] void ThrowRuntimeException(const std::string& message);
 
 // Raised by every stream read that runs past the end of its data. Nothing in

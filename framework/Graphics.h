@@ -24,7 +24,8 @@ bool GraphicsModeExists(int width, int height, int depth = 0, int hertz = 0);
 int DesktopPixelWidth();
 int DesktopPixelHeight();
 
-// The 2D drivers. The design's Direct3D 9 driver is our OpenGL 2D driver.
+// The 2D drivers. D3D9Draw2DDriver names the one 2D driver, which draws with
+// OpenGL.
 class TGraphicsDriver {
 public:
     virtual ~TGraphicsDriver() = default;

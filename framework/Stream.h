@@ -46,6 +46,9 @@ class TRamStream : public TStream {
 public:
     TRamStream(const unsigned char* data, int64_t size, bool readOnly = true);
     explicit TRamStream(std::vector<unsigned char> owned);
+    // A copy would read the other stream's bytes.
+    TRamStream(const TRamStream&) = delete;
+    TRamStream& operator=(const TRamStream&) = delete;
     int64_t Read(void* buffer, int64_t count) override;
     int64_t Write(const void* buffer, int64_t count) override;
     int64_t Pos() const override { return pos_; }
@@ -56,6 +59,7 @@ public:
 private:
     std::vector<unsigned char> owned_;
     const unsigned char* data_;
+    bool writable_;  // only a stream on bytes of its own
     int64_t size_;
     int64_t pos_ = 0;
 };

@@ -1,6 +1,6 @@
 // String helpers. Strings hold one character per byte (8-bit text), so
 // "Bei\xdf" has four characters; positions of Instr/Left/Right/Mid are
-// counted in bytes like the original's 8-bit files.
+// counted in bytes, as in the games' 8-bit text files.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -46,8 +46,9 @@ void SleepMillis(int32_t ms) {
     const int32_t end = WrapAdd(MillisecondClock(), ms);
     for (;;) {
         if (idleHook) idleHook();
-        const int32_t left = static_cast<int32_t>(static_cast<uint32_t>(end) - static_cast<uint32_t>(MillisecondClock()));
-        if (left <= 0) return;
+        const int32_t now = MillisecondClock();
+        if (!ClockBefore(now, end)) return;
+        const int32_t left = static_cast<int32_t>(static_cast<uint32_t>(end) - static_cast<uint32_t>(now));
         RealSleep(left < kIdleSliceMillis ? left : kIdleSliceMillis);
     }
 }

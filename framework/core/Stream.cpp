@@ -69,8 +69,8 @@ void TStream::WriteLine(const std::string& text) {
 // TRamStream
 
 TRamStream::TRamStream(const unsigned char* data, int64_t size, bool readOnly)
-    : data_(data), size_(data && size > 0 ? size : 0) {
-    if (!readOnly) {
+    : data_(data), writable_(!readOnly), size_(data && size > 0 ? size : 0) {
+    if (writable_) {
         // A writable stream works on a copy of its own, which may grow.
         owned_.assign(data, data + size_);
         data_ = owned_.data();
@@ -78,7 +78,7 @@ TRamStream::TRamStream(const unsigned char* data, int64_t size, bool readOnly)
 }
 
 TRamStream::TRamStream(std::vector<unsigned char> owned)
-    : owned_(std::move(owned)), data_(owned_.data()), size_(static_cast<int64_t>(owned_.size())) {}
+    : owned_(std::move(owned)), data_(owned_.data()), writable_(true), size_(static_cast<int64_t>(owned_.size())) {}
 
 int64_t TRamStream::Read(void* buffer, int64_t count) {
     if (count <= 0 || pos_ >= size_) return 0;
@@ -89,9 +89,8 @@ int64_t TRamStream::Read(void* buffer, int64_t count) {
 }
 
 int64_t TRamStream::Write(const void* buffer, int64_t count) {
-    // Only a stream on bytes of its own is writable; borrowed bytes are
-    // read-only.
-    if (count <= 0 || data_ != owned_.data()) return 0;
+    // Borrowed bytes are read-only.
+    if (count <= 0 || !writable_) return 0;
     if (pos_ + count > static_cast<int64_t>(owned_.size())) owned_.resize(static_cast<size_t>(pos_ + count));
     std::memcpy(owned_.data() + pos_, buffer, static_cast<size_t>(count));
     data_ = owned_.data();

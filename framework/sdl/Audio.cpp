@@ -105,9 +105,10 @@ void RunSilentMixer() {
     audio.mixer->Advance(static_cast<int64_t>(elapsed) * audio.mixer->DeviceRate() / 1000);
 }
 
-class TMixerChannel : public TChannel {
+// The default driver's channel and sound.
+class TDirectSoundChannel : public TChannel {
 public:
-    explicit TMixerChannel(TMixerVoicePtr voice) : voice_(std::move(voice)) {}
+    explicit TDirectSoundChannel(TMixerVoicePtr voice) : voice_(std::move(voice)) {}
     void SetVolume(float volume) override {
         RunSilentMixer();
         voice_->SetVolume(volume);
@@ -130,9 +131,9 @@ private:
     TMixerVoicePtr voice_;
 };
 
-class TMixerSound : public TSound {
+class TDirectSoundSound : public TSound {
 public:
-    TMixerSound(TSoundDataPtr data, bool loop) : data_(std::move(data)), loop_(loop) {}
+    TDirectSoundSound(TSoundDataPtr data, bool loop) : data_(std::move(data)), loop_(loop) {}
     TChannelPtr Play() override {
         OpenAudio();
         RunSilentMixer();
@@ -140,7 +141,7 @@ public:
         const auto delay = audio.device != 0 ? std::chrono::nanoseconds(kStartDelay) : std::chrono::nanoseconds(0);
         TMixerVoicePtr voice = audio.mixer->Play(data_, loop_, delay);
         if (!voice) return nullptr;
-        return std::make_shared<TMixerChannel>(std::move(voice));
+        return std::make_shared<TDirectSoundChannel>(std::move(voice));
     }
 
 private:
@@ -154,7 +155,7 @@ TSoundPtr LoadSound(const std::string& url, int flags) {
     OpenAudio();
     TSoundDataPtr data = LoadSoundData(url);
     if (!data) return nullptr;
-    return std::make_shared<TMixerSound>(std::move(data), (flags & SOUND_LOOP) != 0);
+    return std::make_shared<TDirectSoundSound>(std::move(data), (flags & SOUND_LOOP) != 0);
 }
 
 }  // namespace fw

@@ -63,6 +63,20 @@ TEST(Clock, TimerWaitsForTheNextTickWithoutMakingUpMissedOnes) {
     fw::SetIdleHook(nullptr);
 }
 
+TEST(Clock, SleepMillisWaitsInRealTimeHandlingEvents) {
+    ASSERT_FALSE(fw::VirtualClockActive());
+    idleCalls = 0;
+    fw::SetIdleHook(CountIdle);
+    const int32_t start = fw::MillisecondClock();
+    fw::SleepMillis(30);
+    EXPECT_GE(fw::MillisecondClock() - start, 30);
+    EXPECT_GT(idleCalls, 1);
+    fw::SleepMillis(0);
+    fw::SleepMillis(-5);
+    EXPECT_LT(fw::MillisecondClock() - start, 200);
+    fw::SetIdleHook(nullptr);
+}
+
 TEST(Clock, VirtualClockOnlyMovesWhenAdvanced) {
     // The virtual clock cannot be switched off again, so it is tried in a child.
     EXPECT_EXIT(

@@ -83,6 +83,10 @@ TEST(Stream, BorrowedBytesAreReadOnly) {
     stream.WriteByte(9);
     EXPECT_TRUE(stream.WriteFailed());
     EXPECT_EQ(data[0], 1);
+    fw::TRamStream nothing(nullptr, 0);  // an empty embedded file
+    nothing.WriteByte(9);
+    EXPECT_TRUE(nothing.WriteFailed());
+    EXPECT_EQ(nothing.Size(), 0);
 
     fw::TRamStream copy(data, 3, false);
     copy.WriteByte(9);
