@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <exception>
 
 #include "framework/Embedded.h"
 #include "framework/Fatal.h"
@@ -150,8 +151,15 @@ private:
 class TFileWriteStream : public TStream {
 public:
     TFileWriteStream(std::FILE* file, std::string tempPath, std::string target)
-        : file_(file), tempPath_(std::move(tempPath)), target_(std::move(target)) {}
-    ~TFileWriteStream() override { TFileWriteStream::Close(); }
+        : file_(file), tempPath_(std::move(tempPath)), target_(std::move(target)),
+          unwindingAtOpen_(std::uncaught_exceptions()) {}
+    // A stream released without Close is closed, and so put in place, unless
+    // an error is unwinding through its writer: then the writing stopped
+    // half-way and the old file stays.
+    ~TFileWriteStream() override {
+        if (std::uncaught_exceptions() > unwindingAtOpen_) Discard();
+        TFileWriteStream::Close();
+    }
 
     int64_t Read(void*, int64_t) override { return 0; }
     int64_t Write(const void* buffer, int64_t count) override {
@@ -187,9 +195,18 @@ public:
     }
 
 private:
+    void Discard() {
+        if (!file_) return;
+        std::fclose(file_);
+        file_ = nullptr;
+        std::remove(tempPath_.c_str());
+        writeFailed_ = true;
+    }
+
     std::FILE* file_;
     std::string tempPath_;
     std::string target_;
+    int unwindingAtOpen_;
     int64_t pos_ = 0;
     int64_t size_ = 0;
     bool result_ = false;

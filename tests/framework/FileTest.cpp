@@ -96,6 +96,26 @@ TEST_F(Files, FailedWriteLeavesTheOldFile) {
     EXPECT_EQ(Listing(), std::vector<std::string>{"Config.ini"});  // no temporary file left
 }
 
+TEST_F(Files, WriterDroppedByAnErrorLeavesTheOldFile) {
+    const std::string target = Path("Config.ini");
+    Put(target, "old content");
+    try {
+        auto out = fw::WriteFile(target);
+        ASSERT_NE(out, nullptr);
+        out->WriteLine("half of the new");
+        throw fw::StreamReadError();
+    } catch (const fw::StreamReadError&) {
+    }
+    EXPECT_EQ(Content(target), "old content");
+    EXPECT_EQ(Listing(), std::vector<std::string>{"Config.ini"});
+
+    {
+        auto out = fw::WriteFile(target);
+        out->WriteLine("new");
+    }  // released without Close and without an error: put in place
+    EXPECT_EQ(Content(target), "new\r\n");
+}
+
 TEST_F(Files, WriteFileIntoMissingFolderFails) {
     EXPECT_EQ(fw::WriteFile(Path("no/such/file.txt")), nullptr);
     EXPECT_FALSE(fw::CloseFile(nullptr));
