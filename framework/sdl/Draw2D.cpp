@@ -3,12 +3,23 @@
 // Every frame of every image (and every glyph of the font) is copied into
 // shared texture pages when it is loaded, and quads collect in one
 // client-side vertex array that goes out with one glDrawArrays when the page
-// or the blend mode changes, or when the frame is presented. Colour and alpha
-// travel in the vertices, so they never break a batch. The pages keep their
-// pixels, so images outlive the screen and are uploaded again on the next.
+// or the way of filling changes, or when the frame is presented. Colour and
+// alpha travel in the vertices, so they rarely break a batch. The pages keep
+// their pixels, so images outlive the screen and are uploaded again on the
+// next.
+//
+// Software rasterisers (Mesa's llvmpipe) fill axis-aligned quads several
+// times faster when the fragment shader only fetches from a BGRA texture,
+// without colour clamping, and faster still without blending. So quads in
+// opaque white (the common case) are drawn with a shader that only fetches
+// texels, the pages are uploaded as BGRA, opaque frames sit on pages of
+// their own and are drawn without blending where that gives the same
+// pixels, and a clear whose pixels the first batch overwrites anyway is
+// left out. Tinted quads keep fixed-function texturing: llvmpipe's fast
+// path reads a colour varying wrongly (Mesa 22), the slow one does not.
 #include "framework/Draw2D.h"
 
-#include <GL/gl.h>
+#include <GL/glew.h>
 
 #include <algorithm>
 #include <climits>
@@ -86,6 +97,93 @@ bool ShelfPacker::Place(int width, int height, int& x, int& y) {
     return true;
 }
 
+bool IsOpaque(const TPixmap& frame) {
+    const size_t bytes = static_cast<size_t>(frame.width) * frame.height * 4;
+    if (frame.pixels.size() < bytes) return false;
+    for (size_t i = 3; i < bytes; i += 4)
+        if (frame.pixels[i] != 255) return false;
+    return true;
+}
+
+void CopyAsBgra(const uint8_t* rgba, size_t pixels, uint8_t* bgra) {
+    for (size_t i = 0; i < pixels * 4; i += 4) {
+        bgra[i] = rgba[i + 2];
+        bgra[i + 1] = rgba[i + 1];
+        bgra[i + 2] = rgba[i];
+        bgra[i + 3] = rgba[i + 3];
+    }
+}
+
+Fill BlendFill(int blend) {
+    switch (blend) {
+        case MASKBLEND: return Fill::kMask;
+        case ALPHABLEND: return Fill::kAlpha;
+        case LIGHTBLEND: return Fill::kLight;
+        case SHADEBLEND: return Fill::kShade;
+        default: return Fill::kOverwrite;
+    }
+}
+
+Fill OpaqueFill(int blend, uint8_t alpha) {
+    // Texel alpha 1 times the quad's alpha: blending keeps nothing of the
+    // screen at 255, and the mask's test (above 0.5) passes from 128 on.
+    if ((blend == ALPHABLEND && alpha == 255) || (blend == MASKBLEND && alpha >= 128)) return Fill::kOverwrite;
+    return BlendFill(blend);
+}
+
+void ScreenCoverage::Reset(int width, int height) {
+    width_ = std::max(width, 0);
+    height_ = std::max(height, 0);
+    rects_.clear();
+}
+
+void ScreenCoverage::Add(int left, int top, int right, int bottom) {
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, width_);
+    bottom = std::min(bottom, height_);
+    if (left < right && top < bottom) rects_.push_back({left, top, right, bottom});
+}
+
+namespace {
+
+// Marks the edges in `index` (one entry a pixel and one past the last), then
+// numbers them: afterwards index[e] is the grid line at edge e. Returns the
+// number of grid lines.
+int NumberEdges(std::vector<int>& index) {
+    int lines = 0;
+    for (int& entry : index)
+        if (entry) entry = lines++;
+    return lines;
+}
+
+}  // namespace
+
+bool ScreenCoverage::Full() {
+    if (width_ == 0 || height_ == 0) return true;
+    // Past these the test would cost more than the clear it may save.
+    constexpr size_t kMaxCells = size_t{1} << 16, kMaxMarks = size_t{1} << 20;
+    column_.assign(width_ + 1, 0);
+    row_.assign(height_ + 1, 0);
+    column_[0] = column_[width_] = row_[0] = row_[height_] = 1;
+    for (const Rect& r : rects_) {
+        column_[r.left] = column_[r.right] = 1;
+        row_[r.top] = row_[r.bottom] = 1;
+    }
+    const size_t columns = NumberEdges(column_) - 1, rows = NumberEdges(row_) - 1;
+    if (columns * rows > kMaxCells) return false;
+    cells_.assign(columns * rows, 0);
+    size_t marks = 0;
+    for (const Rect& r : rects_) {
+        const int x0 = column_[r.left], x1 = column_[r.right];
+        const int y0 = row_[r.top], y1 = row_[r.bottom];
+        marks += static_cast<size_t>(x1 - x0) * (y1 - y0);
+        if (marks > kMaxMarks) return false;
+        for (int y = y0; y < y1; ++y) std::fill(&cells_[y * columns + x0], &cells_[y * columns + x1], 1);
+    }
+    return std::find(cells_.begin(), cells_.end(), 0) == cells_.end();
+}
+
 void BlitWithBorder(std::vector<uint8_t>& page, int pageWidth, const TPixmap& frame, int x, int y) {
     const int w = frame.width, h = frame.height;
     for (int row = -1; row <= h; ++row) {
@@ -111,6 +209,7 @@ constexpr size_t kMaxBatchVertices = size_t{1} << 20;
 
 struct Page {
     bool filtered = true;
+    bool opaque = false;  // every frame on it has alpha 255 throughout
     draw2d::ShelfPacker packer{kPageSize, kPageSize};
     std::vector<uint8_t> pixels;  // the rows in use, RGBA
     GLuint texture = 0;
@@ -125,6 +224,29 @@ struct Vertex {
     uint8_t rgba[4];
 };
 
+// What the quads of one batch share.
+struct Batch {
+    int page = -1;
+    draw2d::Fill fill = draw2d::Fill::kMask;
+    bool tinted = true;  // the colour is not opaque white: texels times colour
+};
+
+// The shader of untinted quads: texels alone, fetched with plain texture
+// coordinates, which software rasterisers turn into row copies (fixed-
+// function texturing divides by q and takes their slow path).
+constexpr const char* kVertexShader = R"(#version 110
+varying vec2 texel;
+void main() {
+    gl_Position = ftransform();
+    texel = gl_MultiTexCoord0.xy;
+}
+)";
+constexpr const char* kPlainShader = R"(#version 110
+uniform sampler2D page;
+varying vec2 texel;
+void main() { gl_FragColor = texture2D(page, texel); }
+)";
+
 struct Driver {
     std::vector<Page> pages;
 
@@ -133,11 +255,19 @@ struct Driver {
     float width = 0, height = 0;
 
     std::vector<Vertex> vertices;
-    int batchPage = -1;
-    int batchBlend = MASKBLEND;
-    int appliedBlend = -1;
+    Batch batch;
+    int appliedFill = -1;
+    int appliedProgram = -1;  // -1: not known; 0: fixed-function texturing
+    GLuint plainProgram = 0;  // 0 where shaders are missing: all quads fixed-function
+
+    // Cls waits for the first batch: when that batch overwrites every pixel,
+    // the clear is left out.
+    bool clearPending = false;
+    float clearColour[3] = {0, 0, 0};  // as it was at the Cls
+    draw2d::ScreenCoverage coverage;
 
     uint8_t rgba[4] = {255, 255, 255, 255};
+    bool tinted = false;
     float alpha = 1;
     int blend = MASKBLEND;
     int clsRed = 0, clsGreen = 0, clsBlue = 0;
@@ -164,11 +294,12 @@ void MarkDirty(Page& page, int top, int bottom) {
     page.dirtyBottom = std::max(page.dirtyBottom, bottom);
 }
 
-int NewPage(bool filtered, int width, int height) {
+int NewPage(bool filtered, bool opaque, int width, int height) {
     Driver& d = D();
     d.pages.emplace_back();
     Page& page = d.pages.back();
     page.filtered = filtered;
+    page.opaque = opaque;
     page.packer = draw2d::ShelfPacker(width, height);
     int x = 0, y = 0;
     page.packer.Place(kWhiteBlock, kWhiteBlock, x, y);
@@ -187,14 +318,16 @@ TImage::FrameRef PlaceFrame(const TPixmap& frame, bool filtered) {
         frame.pixels.size() < static_cast<size_t>(frame.width) * frame.height * 4)
         return ref;
     Driver& d = D();
+    const bool opaque = draw2d::IsOpaque(frame);
     const int w = frame.width + 2, h = frame.height + 2;
     int x = 0, y = 0, index = -1;
     for (size_t i = 0; i < d.pages.size() && index < 0; ++i)
-        if (d.pages[i].filtered == filtered && d.pages[i].packer.Place(w, h, x, y)) index = static_cast<int>(i);
+        if (d.pages[i].filtered == filtered && d.pages[i].opaque == opaque && d.pages[i].packer.Place(w, h, x, y))
+            index = static_cast<int>(i);
     if (index < 0) {
         const bool ownPage = w > kPageSize || h > kPageSize - kWhiteBlock;
-        index = ownPage ? NewPage(filtered, std::max(w, kWhiteBlock), h + kWhiteBlock)
-                        : NewPage(filtered, kPageSize, kPageSize);
+        index = ownPage ? NewPage(filtered, opaque, std::max(w, kWhiteBlock), h + kWhiteBlock)
+                        : NewPage(filtered, opaque, kPageSize, kPageSize);
         d.pages[index].packer.Place(w, h, x, y);
     }
     Page& page = d.pages[index];
@@ -233,16 +366,20 @@ void BindPage(Page& page) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        // Unsized RGBA with BGRA data: the driver keeps the texels as BGRA.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
         page.dirtyTop = 0;
         page.dirtyBottom = page.packer.UsedHeight();
     } else {
         glBindTexture(GL_TEXTURE_2D, page.texture);
     }
     if (page.dirtyTop < page.dirtyBottom) {
+        const size_t pixels = static_cast<size_t>(page.dirtyBottom - page.dirtyTop) * w;
+        std::vector<uint8_t> bgra(pixels * 4);
+        draw2d::CopyAsBgra(&page.pixels[static_cast<size_t>(page.dirtyTop) * w * 4], pixels, bgra.data());
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, page.dirtyTop, w, page.dirtyBottom - page.dirtyTop, GL_RGBA,
-                        GL_UNSIGNED_BYTE, &page.pixels[static_cast<size_t>(page.dirtyTop) * w * 4]);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, page.dirtyTop, w, page.dirtyBottom - page.dirtyTop, GL_BGRA,
+                        GL_UNSIGNED_BYTE, bgra.data());
     }
     page.dirtyTop = INT_MAX;
     page.dirtyBottom = 0;
@@ -250,46 +387,146 @@ void BindPage(Page& page) {
 
 // --- Batching -------------------------------------------------------------------
 
-void ApplyBlend(int blend) {
+void ApplyFill(draw2d::Fill fill) {
+    using draw2d::Fill;
     Driver& d = D();
-    if (d.appliedBlend == blend) return;
-    d.appliedBlend = blend;
-    if (blend == MASKBLEND) {
+    if (d.appliedFill == static_cast<int>(fill)) return;
+    d.appliedFill = static_cast<int>(fill);
+    if (fill == Fill::kMask) {
         glEnable(GL_ALPHA_TEST);
         glAlphaFunc(GL_GREATER, 0.5f);
     } else {
         glDisable(GL_ALPHA_TEST);
     }
-    switch (blend) {
-        case ALPHABLEND:
+    switch (fill) {
+        case Fill::kAlpha:
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             break;
-        case LIGHTBLEND:
+        case Fill::kLight:
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE);
             break;
-        case SHADEBLEND:
+        case Fill::kShade:
             glEnable(GL_BLEND);
             glBlendFunc(GL_DST_COLOR, GL_ZERO);
             break;
-        default:  // MASKBLEND, SOLIDBLEND
+        default:  // kOverwrite, kMask
             glDisable(GL_BLEND);
             break;
     }
+}
+
+// Tinted quads (and every quad where shaders are missing) are textured by
+// the fixed function: texels times the vertex colour.
+void UseProgram(bool tinted) {
+    Driver& d = D();
+    if (d.plainProgram == 0) return;  // never left fixed-function texturing
+    const GLuint program = tinted ? 0 : d.plainProgram;
+    if (d.appliedProgram == static_cast<int>(program)) return;
+    d.appliedProgram = static_cast<int>(program);
+    glUseProgram(program);
+}
+
+GLuint CompileShader(GLenum type, const char* source) {
+    const GLuint shader = glCreateShader(type);
+    if (shader == 0) return 0;
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+// The untinted quads' shader, where the context has shaders. Without it the
+// fixed-function texturing draws the same pixels, only slower.
+void MakeProgram() {
+    Driver& d = D();
+    d.plainProgram = 0;
+    if (!GLEW_VERSION_2_0) return;
+    const GLuint vertex = CompileShader(GL_VERTEX_SHADER, kVertexShader);
+    const GLuint fragment = vertex ? CompileShader(GL_FRAGMENT_SHADER, kPlainShader) : 0;
+    if (fragment) {
+        const GLuint program = glCreateProgram();
+        glAttachShader(program, vertex);
+        glAttachShader(program, fragment);
+        glLinkProgram(program);
+        GLint ok = GL_FALSE;
+        glGetProgramiv(program, GL_LINK_STATUS, &ok);
+        if (ok == GL_TRUE) d.plainProgram = program;
+        else glDeleteProgram(program);
+    }
+    if (vertex) glDeleteShader(vertex);  // freed with the program
+    if (fragment) glDeleteShader(fragment);
+    if (d.plainProgram == 0) return;
+    // Clamping the shader's colour output is left to the 8-bit screen: a
+    // texel lies in 0..1 anyway, and a clamp in the shader keeps software
+    // rasterisers off their fast path.
+    if (GLEW_VERSION_3_0) glClampColor(GL_CLAMP_FRAGMENT_COLOR, GL_FALSE);
+    else if (GLEW_ARB_color_buffer_float) glClampColorARB(GL_CLAMP_FRAGMENT_COLOR_ARB, GL_FALSE);
+}
+
+// True when the batch is whole-pixel rectangles that cover every pixel of
+// the screen. Oval and line quads and quads between pixels do not count.
+bool BatchCoversScreen() {
+    Driver& d = D();
+    const int width = static_cast<int>(d.width), height = static_cast<int>(d.height);
+    const Vertex* v = d.vertices.data();
+    const size_t n = d.vertices.size();
+    auto whole = [](float f) { return std::floor(f) == f && std::fabs(f) < 1e8f; };
+    auto rectangle = [&](const Vertex* q) {
+        return q[0].y == q[1].y && q[1].x == q[2].x && q[2].y == q[3].y && q[3].x == q[0].x && whole(q[0].x) &&
+               whole(q[0].y) && whole(q[2].x) && whole(q[2].y);
+    };
+    // First the area, which rules out most batches at once.
+    const auto pixel = [](float f) { return static_cast<int>(std::clamp(f, -1.0f, 1e7f)); };
+    int64_t area = 0;
+    d.coverage.Reset(width, height);
+    for (size_t i = 0; i + 3 < n; i += 4) {
+        if (!rectangle(v + i)) continue;
+        const int left = std::max(pixel(std::min(v[i].x, v[i + 2].x)), 0);
+        const int right = std::min(pixel(std::max(v[i].x, v[i + 2].x)), width);
+        const int top = std::max(pixel(std::min(v[i].y, v[i + 2].y)), 0);
+        const int bottom = std::min(pixel(std::max(v[i].y, v[i + 2].y)), height);
+        if (left >= right || top >= bottom) continue;
+        area += static_cast<int64_t>(right - left) * (bottom - top);
+        d.coverage.Add(left, top, right, bottom);
+    }
+    if (area < static_cast<int64_t>(width) * height) return false;
+    return d.coverage.Full();
+}
+
+void ClearNow() {
+    Driver& d = D();
+    d.clearPending = false;
+    glClearColor(d.clearColour[0], d.clearColour[1], d.clearColour[2], 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
 }
 
 void Flush() {
     Driver& d = D();
     if (d.vertices.empty()) return;
     // Quads of a screen that is gone are dropped.
-    if (!d.open || d.batchPage < 0 || d.generation != internal::ContextGeneration()) {
+    if (!d.open || d.batch.page < 0 || d.generation != internal::ContextGeneration()) {
         d.vertices.clear();
         return;
     }
+    // The clear waits for the first batch after Cls: when that batch replaces
+    // every pixel of the screen, clearing first would only double the fill.
+    bool replacesClear = false;
+    if (d.clearPending) {
+        replacesClear = d.batch.fill == draw2d::Fill::kOverwrite && BatchCoversScreen();
+        if (replacesClear) d.clearPending = false;
+        else ClearNow();
+    }
     glEnable(GL_TEXTURE_2D);
-    BindPage(d.pages[d.batchPage]);
-    ApplyBlend(d.batchBlend);
+    BindPage(d.pages[d.batch.page]);
+    ApplyFill(d.batch.fill);
+    UseProgram(d.batch.tinted);
     const Vertex* v = d.vertices.data();
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
@@ -298,26 +535,35 @@ void Flush() {
     glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), &v->u);
     glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), v->rgba);
     glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(d.vertices.size()));
+    // The frame's background goes to the rasteriser at once: a software
+    // rasteriser fills it while the game prepares the rest of the frame.
+    if (replacesClear) glFlush();
     d.vertices.clear();
 }
 
-// Makes the batch take quads textured from this page in the current blend.
-inline void UsePage(int page) {
+// Makes the batch take quads textured from this page in the current blend
+// mode and colour. Quads whose texels are all opaque are drawn without
+// blending where that gives the same pixels; they also join a batch that
+// blends, and white quads join a tinted batch, so they break no batch.
+inline void UseBatch(int page, bool opaqueTexels) {
     Driver& d = D();
-    if (page != d.batchPage || d.blend != d.batchBlend || d.vertices.size() >= kMaxBatchVertices) {
-        Flush();
-        d.batchPage = page;
-        d.batchBlend = d.blend;
-    }
+    const draw2d::Fill general = draw2d::BlendFill(d.blend);
+    const draw2d::Fill fill = opaqueTexels ? draw2d::OpaqueFill(d.blend, d.rgba[3]) : general;
+    const Batch& b = d.batch;
+    if (page == b.page && (b.fill == fill || b.fill == general) && (b.tinted || !d.tinted) &&
+        d.vertices.size() < kMaxBatchVertices)
+        return;
+    Flush();
+    d.batch = Batch{page, fill, d.tinted};
 }
 
 // Untextured shapes take the white block of the batch's page.
 int ShapePage() {
     Driver& d = D();
-    if (d.batchPage >= 0) return d.batchPage;
+    if (d.batch.page >= 0) return d.batch.page;
     for (size_t i = 0; i < d.pages.size(); ++i)
         if (d.pages[i].filtered) return static_cast<int>(i);
-    return NewPage(true, kPageSize, kPageSize);
+    return NewPage(true, true, kPageSize, kPageSize);
 }
 
 inline Vertex* AddVertices(size_t count) {
@@ -346,7 +592,7 @@ void DrawFrame(const TImage::FrameRef& f, float left, float top, float width, fl
     if (f.page < 0 || static_cast<size_t>(f.page) >= d.pages.size()) return;
     const float right = left + width, bottom = top + height;
     if (OffScreen(left, top, right, bottom)) return;
-    UsePage(f.page);
+    UseBatch(f.page, d.pages[f.page].opaque);
     Vertex* v = AddVertices(4);
     SetVertex(v[0], left, top, f.u0, f.v0);
     SetVertex(v[1], right, top, f.u1, f.v0);
@@ -357,7 +603,7 @@ void DrawFrame(const TImage::FrameRef& f, float left, float top, float width, fl
 // A quad of any four corners, filled from the page's white block.
 void ShapeQuad(float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3) {
     const int index = ShapePage();
-    UsePage(index);
+    UseBatch(index, true);  // the white block is opaque
     const Page& page = D().pages[index];
     const float u = page.whiteU, v = page.whiteV;
     Vertex* q = AddVertices(4);
@@ -429,8 +675,10 @@ void Draw2DOpened(int width, int height) {
     d.width = static_cast<float>(width);
     d.height = static_cast<float>(height);
     d.vertices.clear();
-    d.batchPage = -1;
-    d.appliedBlend = -1;
+    d.batch = Batch{};
+    d.appliedFill = -1;
+    d.appliedProgram = -1;
+    d.clearPending = false;
 
     glViewport(0, 0, width, height);
     glMatrixMode(GL_PROJECTION);
@@ -443,10 +691,14 @@ void Draw2DOpened(int width, int height) {
     glDisable(GL_LIGHTING);
     glEnable(GL_TEXTURE_2D);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    ApplyBlend(d.blend);
+    MakeProgram();
+    ApplyFill(draw2d::BlendFill(d.blend));
 }
 
-void Draw2DFlush() { Flush(); }
+void Draw2DFlush() {
+    Flush();
+    if (D().clearPending) ClearNow();
+}
 
 void Draw2DClosed() {
     Driver& d = D();
@@ -456,8 +708,11 @@ void Draw2DClosed() {
         page.texture = 0;
         page.generation = -1;
     }
+    if (d.plainProgram != 0 && d.generation == generation) glDeleteProgram(d.plainProgram);
+    d.plainProgram = 0;
     d.vertices.clear();
-    d.batchPage = -1;
+    d.batch = Batch{};
+    d.clearPending = false;
     d.open = false;
 }
 
@@ -563,11 +818,19 @@ int TextHeight(const std::string& /*text*/) { return CurrentFont()->glyphHeight;
 
 // --- Drawing state --------------------------------------------------------------
 
+namespace {
+void UpdateTinted() {
+    const uint8_t* rgba = D().rgba;
+    D().tinted = (rgba[0] & rgba[1] & rgba[2] & rgba[3]) != 255;
+}
+}  // namespace
+
 void SetColor(int red, int green, int blue) {
     uint8_t* rgba = D().rgba;
     rgba[0] = static_cast<uint8_t>(std::clamp(red, 0, 255));
     rgba[1] = static_cast<uint8_t>(std::clamp(green, 0, 255));
     rgba[2] = static_cast<uint8_t>(std::clamp(blue, 0, 255));
+    UpdateTinted();
 }
 
 void GetColor(int& red, int& green, int& blue) {
@@ -581,6 +844,7 @@ void SetAlpha(float alpha) {
     Driver& d = D();
     d.alpha = std::isnan(alpha) ? 0.0f : std::clamp(alpha, 0.0f, 1.0f);
     d.rgba[3] = static_cast<uint8_t>(std::lround(d.alpha * 255));
+    UpdateTinted();
 }
 
 float GetAlpha() { return D().alpha; }
@@ -601,10 +865,13 @@ void SetClsColor(int red, int green, int blue) {
 void Cls() {
     Driver& d = D();
     if (!d.open) return;
-    // Whatever waits in the batch would be cleared away anyway.
+    // Whatever waits in the batch would be cleared away anyway; the clear
+    // itself waits for the next batch (see Flush).
     d.vertices.clear();
-    glClearColor(d.clsRed / 255.0f, d.clsGreen / 255.0f, d.clsBlue / 255.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
+    d.clearPending = true;
+    d.clearColour[0] = d.clsRed / 255.0f;
+    d.clearColour[1] = d.clsGreen / 255.0f;
+    d.clearColour[2] = d.clsBlue / 255.0f;
 }
 
 TImageFontPtr GetImageFont() { return CurrentFont(); }
