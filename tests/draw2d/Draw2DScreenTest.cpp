@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <memory>
 #include <ostream>
 #include <tuple>
 
@@ -98,12 +100,21 @@ struct BlendCase {
 
 void PrintTo(const BlendCase& c, std::ostream* out) { *out << c.name; }
 
-class BlendTest : public ScreenTest, public ::testing::WithParamInterface<BlendCase> {};
+// Each case over a cleared screen, and over opaque tiles of the clear colour
+// that fill the screen: then the clear is left out and the tiles go to the
+// rasteriser on their own, before the image is drawn.
+class BlendTest : public ScreenTest, public ::testing::WithParamInterface<std::tuple<BlendCase, bool>> {};
 
 TEST_P(BlendTest, ColourAlphaAndBlend) {
-    const BlendCase& c = GetParam();
-    SetClsColor(c.cls[0], c.cls[1], c.cls[2]);
-    Cls();
+    const auto& [c, overTiles] = GetParam();
+    if (overTiles) {
+        const auto tile = LoadImage(Filled(32, 32, 0xFF000000u | c.cls[0] << 16 | c.cls[1] << 8 | c.cls[2]));
+        for (int x = 0; x < kWidth; x += 32)
+            for (int y = 0; y < kHeight; y += 32) DrawImage(tile, static_cast<float>(x), static_cast<float>(y));
+    } else {
+        SetClsColor(c.cls[0], c.cls[1], c.cls[2]);
+        Cls();
+    }
     SetBlend(c.blend);
     SetColor(c.colour[0], c.colour[1], c.colour[2]);
     SetAlpha(c.alpha);
@@ -115,14 +126,137 @@ TEST_P(BlendTest, ColourAlphaAndBlend) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, BlendTest,
-    ::testing::Values(
-        BlendCase{"Tint", MASKBLEND, 0xFFFFFFFFu, {255, 128, 0}, 1, {0, 0, 0}, {255, 128, 0}},
-        BlendCase{"TintTimesPicture", SOLIDBLEND, 0xFF80FF40u, {255, 128, 255}, 1, {0, 0, 0}, {128, 128, 64}},
-        BlendCase{"HalfAlpha", ALPHABLEND, 0xFFFFFFFFu, {255, 255, 255}, 0.5f, {0, 0, 200}, {128, 128, 228}},
-        BlendCase{"MaskDropsLowAlpha", MASKBLEND, 0xFFFFFFFFu, {255, 255, 255}, 0.4f, {0, 0, 200}, {0, 0, 200}},
-        BlendCase{"SolidIgnoresAlpha", SOLIDBLEND, 0xFFFFFFFFu, {255, 255, 255}, 0.5f, {0, 0, 200}, {255, 255, 255}},
-        BlendCase{"LightAdds", LIGHTBLEND, 0xFF640000u, {255, 255, 255}, 1, {50, 50, 200}, {150, 50, 200}},
-        BlendCase{"ShadeMultiplies", SHADEBLEND, 0xFF80FF00u, {255, 255, 255}, 1, {200, 100, 200}, {100, 100, 0}}),
+    ::testing::Combine(
+        ::testing::Values(
+            BlendCase{"Tint", MASKBLEND, 0xFFFFFFFFu, {255, 128, 0}, 1, {0, 0, 0}, {255, 128, 0}},
+            BlendCase{"TintTimesPicture", SOLIDBLEND, 0xFF80FF40u, {255, 128, 255}, 1, {0, 0, 0}, {128, 128, 64}},
+            BlendCase{"HalfAlpha", ALPHABLEND, 0xFFFFFFFFu, {255, 255, 255}, 0.5f, {0, 0, 200}, {128, 128, 228}},
+            BlendCase{"MaskDropsLowAlpha", MASKBLEND, 0xFFFFFFFFu, {255, 255, 255}, 0.4f, {0, 0, 200}, {0, 0, 200}},
+            BlendCase{"MaskKeepsAlphaAboveHalf", MASKBLEND, 0xFF40C080u, {255, 255, 255}, 0.6f, {0, 0, 200},
+                      {64, 192, 128}},
+            BlendCase{"SolidIgnoresAlpha", SOLIDBLEND, 0xFFFFFFFFu, {255, 255, 255}, 0.5f, {0, 0, 200},
+                      {255, 255, 255}},
+            BlendCase{"OpaqueAlphaBlend", ALPHABLEND, 0xFF40C080u, {255, 255, 255}, 1, {0, 0, 200}, {64, 192, 128}},
+            BlendCase{"OpaqueTintedAlphaBlend", ALPHABLEND, 0xFFFFFFFFu, {255, 128, 0}, 1, {0, 0, 200}, {255, 128, 0}},
+            BlendCase{"TranslucentTexels", ALPHABLEND, 0x80FFFFFFu, {255, 255, 255}, 1, {0, 0, 200}, {128, 128, 228}},
+            BlendCase{"TranslucentTexelsTinted", ALPHABLEND, 0x80FFFFFFu, {255, 0, 0}, 1, {0, 0, 200}, {128, 0, 100}},
+            BlendCase{"LightAdds", LIGHTBLEND, 0xFF640000u, {255, 255, 255}, 1, {50, 50, 200}, {150, 50, 200}},
+            BlendCase{"ShadeMultiplies", SHADEBLEND, 0xFF80FF00u, {255, 255, 255}, 1, {200, 100, 200},
+                      {100, 100, 0}}),
+        ::testing::Bool()),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "_OverTiles" : "");
+    });
+
+// An opaque frame drawn without blending gives the pixels of the same
+// frame drawn with blending: the second copy has one texel of alpha 254,
+// which puts it on a translucent page and into a blending batch.
+struct OverwriteCase {
+    const char* name;
+    int blend;
+    int colour[3];
+    float alpha;
+    float offset;  // added to the whole-pixel positions
+};
+
+void PrintTo(const OverwriteCase& c, std::ostream* out) { *out << c.name; }
+
+class OverwriteTest : public ScreenTest, public ::testing::WithParamInterface<OverwriteCase> {};
+
+TEST_P(OverwriteTest, SamePixelsAsBlending) {
+    const OverwriteCase& c = GetParam();
+    auto picture = TPixmap::Create(24, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 24; ++x)
+            picture->WritePixel(x, y, 0xFF000000u | (x * 10) << 16 | (y * 15) << 8 | ((x + y) % 3) * 120);
+    auto marked = std::make_shared<TPixmap>(*picture);
+    marked->WritePixel(20, 3, picture->ReadPixel(20, 3) & 0xFEFFFFFFu);
+    const auto opaque = LoadImage(picture), blended = LoadImage(marked);
+    ASSERT_NE(opaque->frames[0].page, blended->frames[0].page);
+    // A background to blend over: stripes of two greys.
+    SetClsColor(90, 90, 90);
+    Cls();
+    SetColor(30, 30, 30);
+    for (int y = 0; y < kHeight; y += 4) DrawRect(0, static_cast<float>(y), kWidth, 2);
+    SetBlend(c.blend);
+    SetColor(c.colour[0], c.colour[1], c.colour[2]);
+    SetAlpha(c.alpha);
+    DrawImage(opaque, 40 + c.offset, 40 + c.offset);
+    DrawImage(blended, 140 + c.offset, 40 + c.offset);
+    const auto frame = Capture();
+    int compared = 0;
+    for (int y = 36; y < 60; ++y)
+        for (int x = 36; x < 68; ++x) {
+            if (std::abs(x - 60) <= 1 && std::abs(y - 43) <= 1) continue;  // the marked texel and its filter
+            const uint8_t* p = frame->PixelPtr(x + 100, y);
+            ASSERT_TRUE(PixelIs(*frame, x, y, p[0], p[1], p[2], 0)) << "copy at " << x + 100 << "," << y;
+            ++compared;
+        }
+    EXPECT_EQ(compared, 24 * 32 - 9);
+    EXPECT_FALSE(PixelIs(*frame, 50, 50, 90, 90, 90)) << "the picture was drawn";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OverwriteTest,
+    ::testing::Values(OverwriteCase{"AlphaBlend", ALPHABLEND, {255, 255, 255}, 1, 0},
+                      OverwriteCase{"AlphaBlendTinted", ALPHABLEND, {200, 100, 255}, 1, 0},
+                      OverwriteCase{"AlphaBlendBetweenPixels", ALPHABLEND, {255, 255, 255}, 1, 0.25f},
+                      OverwriteCase{"Mask", MASKBLEND, {255, 255, 255}, 1, 0},
+                      OverwriteCase{"MaskAlphaAboveHalf", MASKBLEND, {255, 255, 255}, 0.6f, 0.5f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Cls waits for the next batch and is left out when that batch overwrites
+// every pixel; whatever the batch is, the frame shows what clearing first
+// would have shown, in the colour the clear had when Cls was called.
+struct ClearCase {
+    const char* name;
+    int shift;       // of the tile grid, in pixels
+    bool hole;       // one tile left out
+    int blend;
+    float alpha;
+    uint32_t tile;   // ARGB
+    int covered[3];  // the colour where a tile is
+};
+
+void PrintTo(const ClearCase& c, std::ostream* out) { *out << c.name; }
+
+class ClearTest : public ScreenTest, public ::testing::WithParamInterface<ClearCase> {};
+
+TEST_P(ClearTest, FrameShowsTheClearWhereNothingCoversIt) {
+    const ClearCase& c = GetParam();
+    const auto tile = LoadImage(Filled(32, 32, c.tile));
+    SetClsColor(200, 0, 200);
+    Cls();
+    SetClsColor(0, 255, 0);  // too late for this frame
+    SetBlend(c.blend);
+    SetAlpha(c.alpha);
+    auto holeAt = [&](int column, int row) { return c.hole && column == 3 && row == 2; };
+    for (int column = 0; column < 10; ++column)
+        for (int row = 0; row < 8; ++row)
+            if (!holeAt(column, row))
+                DrawImage(tile, static_cast<float>(column * 32 + c.shift), static_cast<float>(row * 32 + c.shift));
+    const auto frame = Capture();
+    int wrong = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const int column = (x - c.shift) / 32, row = (y - c.shift) / 32;
+            const bool covered = x >= c.shift && y >= c.shift && !holeAt(column, row);
+            const int* e = covered ? c.covered : nullptr;
+            const bool ok = e ? PixelIs(*frame, x, y, e[0], e[1], e[2]) : PixelIs(*frame, x, y, 200, 0, 200);
+            if (!ok && ++wrong <= 3) ADD_FAILURE() << PixelIs(*frame, x, y, -1, -1, -1).message();
+        }
+    EXPECT_EQ(wrong, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClearTest,
+    ::testing::Values(ClearCase{"Covered", 0, false, ALPHABLEND, 1, 0xFF204060u, {32, 64, 96}},
+                      ClearCase{"OneTileMissing", 0, true, ALPHABLEND, 1, 0xFF204060u, {32, 64, 96}},
+                      ClearCase{"ShiftedByAPixel", 1, false, MASKBLEND, 1, 0xFF204060u, {32, 64, 96}},
+                      ClearCase{"HalfAlpha", 0, false, ALPHABLEND, 0.5f, 0xFF204060u, {116, 32, 148}},
+                      ClearCase{"TranslucentTiles", 0, false, ALPHABLEND, 1, 0x80204060u, {116, 32, 148}},
+                      ClearCase{"SolidTranslucentTiles", 0, false, SOLIDBLEND, 1, 0x80204060u, {32, 64, 96}},
+                      ClearCase{"MaskedAway", 0, false, MASKBLEND, 0.4f, 0xFF204060u, {200, 0, 200}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScreenTest, MaskedBlackPixelIsTransparent) {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <map>
+#include <ostream>
+#include <string>
 #include <random>
 #include <vector>
 
@@ -193,6 +195,117 @@ TEST(AtlasTest, FramesOfManyImagesShareNonOverlappingPages) {
     EXPECT_EQ(pages.count(big->frames[0].page), 0u);
     EXPECT_EQ(pages.count(strip->frames[0].page), 0u);
     EXPECT_NE(big->frames[0].page, strip->frames[0].page);
+}
+
+TEST(BgraTest, RedAndBlueTradePlaces) {
+    const uint8_t rgba[] = {1, 2, 3, 4, 250, 251, 252, 253};
+    uint8_t bgra[8] = {};
+    draw2d::CopyAsBgra(rgba, 2, bgra);
+    const uint8_t expected[] = {3, 2, 1, 4, 252, 251, 250, 253};
+    EXPECT_TRUE(std::equal(bgra, bgra + 8, expected));
+}
+
+// Opaque frames go to pages of their own, so a quad's page tells whether
+// it may be drawn without blending.
+TEST(AtlasTest, OpaqueAndTranslucentFramesKeepApart) {
+    auto nearlyOpaque = Filled(8, 8, 0xFF102030u);
+    nearlyOpaque->WritePixel(7, 7, 0xFE102030u);
+    auto blackSpot = Filled(8, 8, 0xFF102030u, false);
+    blackSpot->WritePixel(0, 0, 0xFF000000u);  // masked: transparent
+    const TImagePtr opaque[] = {LoadImage(Filled(8, 8, 0xFF102030u)), LoadImage(Filled(16, 4, 0xFFFFFFFFu)),
+                                LoadImage(Filled(8, 8, 0xFF000000u, false), FILTEREDIMAGE)};
+    const TImagePtr translucent[] = {LoadImage(nearlyOpaque), LoadImage(blackSpot),
+                                     LoadImage(Filled(8, 8, 0x00000000u))};
+    EXPECT_TRUE(draw2d::IsOpaque(*opaque[0]->pixmaps[0]));
+    for (const auto& image : translucent) EXPECT_FALSE(draw2d::IsOpaque(*image->pixmaps[0]));
+    for (const auto& a : opaque)
+        for (const auto& b : translucent) EXPECT_NE(a->frames[0].page, b->frames[0].page);
+}
+
+struct FillCase {
+    int blend;
+    uint8_t alpha;
+    draw2d::Fill anyTexels, opaqueTexels;
+};
+
+class FillTest : public ::testing::TestWithParam<FillCase> {};
+
+// Blending and masking over opaque texels give the same pixels as
+// overwriting exactly where these cases say so.
+TEST_P(FillTest, OpaqueTexelsOverwriteOnlyWhereTheResultIsTheSame) {
+    const FillCase& c = GetParam();
+    EXPECT_EQ(draw2d::BlendFill(c.blend), c.anyTexels);
+    EXPECT_EQ(draw2d::OpaqueFill(c.blend, c.alpha), c.opaqueTexels);
+}
+
+using draw2d::Fill;
+INSTANTIATE_TEST_SUITE_P(
+    Modes, FillTest,
+    ::testing::Values(FillCase{ALPHABLEND, 255, Fill::kAlpha, Fill::kOverwrite},
+                      FillCase{ALPHABLEND, 254, Fill::kAlpha, Fill::kAlpha},
+                      FillCase{MASKBLEND, 255, Fill::kMask, Fill::kOverwrite},
+                      FillCase{MASKBLEND, 128, Fill::kMask, Fill::kOverwrite},  // 128/255 passes "above 0.5"
+                      FillCase{MASKBLEND, 127, Fill::kMask, Fill::kMask},       // 127/255 does not
+                      FillCase{SOLIDBLEND, 10, Fill::kOverwrite, Fill::kOverwrite},
+                      FillCase{LIGHTBLEND, 255, Fill::kLight, Fill::kLight},
+                      FillCase{SHADEBLEND, 255, Fill::kShade, Fill::kShade}));
+
+struct CoverageCase {
+    const char* name;
+    std::vector<Rect> rects;  // x, y, width, height
+    bool full;
+};
+
+void PrintTo(const CoverageCase& c, std::ostream* out) { *out << c.name; }
+
+// Tiles of a 64x48 screen, 16x16 each, leaving out the given one.
+std::vector<Rect> Tiles(int skipX = -1, int skipY = -1, int shift = 0) {
+    std::vector<Rect> tiles;
+    for (int x = 0; x < 4; ++x)
+        for (int y = 0; y < 3; ++y)
+            if (x != skipX || y != skipY) tiles.push_back({x * 16 + shift, y * 16 + shift, 16, 16});
+    return tiles;
+}
+
+class CoverageTest : public ::testing::TestWithParam<CoverageCase> {};
+
+TEST_P(CoverageTest, RectanglesCoverTheScreenOrNot) {
+    const CoverageCase& c = GetParam();
+    draw2d::ScreenCoverage coverage;
+    coverage.Reset(64, 48);
+    for (const Rect& r : c.rects) coverage.Add(r.x, r.y, r.x + r.w, r.y + r.h);
+    EXPECT_EQ(coverage.Full(), c.full);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CoverageTest,
+    ::testing::Values(CoverageCase{"Tiles", Tiles(), true},
+                      CoverageCase{"OneTileMissing", Tiles(2, 1), false},
+                      CoverageCase{"ShiftedByAPixel", Tiles(-1, -1, 1), false},
+                      CoverageCase{"OneRect", {{0, 0, 64, 48}}, true},
+                      CoverageCase{"ReachingPastTheEdges", {{-10, -10, 100, 100}}, true},
+                      CoverageCase{"OneColumnShort", {{0, 0, 63, 48}}, false},
+                      CoverageCase{"OverlappingHalves", {{0, 0, 40, 48}, {30, 0, 34, 48}}, true},
+                      CoverageCase{"GapBetweenHalves", {{0, 0, 30, 48}, {31, 0, 33, 48}}, false},
+                      CoverageCase{"Crossed", {{0, 10, 64, 28}, {20, 0, 24, 48}}, false},
+                      CoverageCase{"CrossedAndCorners",
+                                   {{0, 10, 64, 28}, {20, 0, 24, 48}, {0, 0, 20, 10}, {44, 0, 20, 10},
+                                    {0, 38, 20, 10}, {44, 38, 20, 10}},
+                                   true},
+                      CoverageCase{"Nothing", {}, false},
+                      CoverageCase{"EmptyRects", {{10, 10, 0, 5}, {0, 0, 64, 0}}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A grid finer than the test is willing to walk counts as not covered: the
+// clear is then made, which is always right.
+TEST(CoverageLimitTest, TooFineAGridGivesUp) {
+    draw2d::ScreenCoverage coverage;
+    coverage.Reset(1024, 768);
+    for (int x = 0; x < 1024; ++x) coverage.Add(x, 0, x + 1, 768);
+    for (int y = 0; y < 768; ++y) coverage.Add(0, y, 1024, y + 1);
+    EXPECT_FALSE(coverage.Full());
+    coverage.Reset(0, 0);
+    EXPECT_TRUE(coverage.Full()) << "an empty screen is covered";
 }
 
 TEST(ImageTest, HandleFollowsAutoMidHandle) {
