@@ -1,4 +1,6 @@
 // Talvessa: start-up, the frame loop and the win screen.
+#include "Talvessa.h"
+
 #include "Includes/GameObjectClass.h"
 #include "Includes/GameObjectsProviderClass.h"
 #include "Includes/Globals.h"
@@ -11,7 +13,6 @@
 #include "framework/Graphics.h"
 #include "framework/Input.h"
 #include "framework/KeyCodes.h"
-#include "framework/Program.h"
 #include "framework/Random.h"
 
 namespace {
@@ -28,6 +29,29 @@ void ReadInput() {
 bool LoopEnds() { return iEnd != 0 || fw::AppTerminate(); }
 
 }  // namespace
+
+void LoadGame() {
+    using P = TGameObjectsProvider;
+    TMapPack::INIT();
+    TPlayer::Init();
+    TGameObject::INITAll();
+    P::INIT();
+    P::CurrentPlayer = TPlayer::Create(TVector2D(1.0f, 1.0f));
+    P::CurrentMap = P::CurrentMapPack->GetMap(P::iCurrentMapNumber);
+    P::SetPlayerPosition();
+    P::CurrentTileSet = TTileSet::Create("Data/gfx/Map/TileSetInner.png", "TestSet", 2);
+}
+
+void DrawAndUpdate() {
+    using P = TGameObjectsProvider;
+    fw::Cls();
+    P::CurrentMap->DrawMap(false);
+    P::CurrentPlayer->Move();
+    TGameObject::DrawAll();
+    // A level change happens in here.
+    TGameObject::UpdateAll();
+    P::CurrentPlayer->Draw();
+}
 
 void EndGame() {
     do {
@@ -47,14 +71,7 @@ void TalvessaMain() {
     fw::SeedRnd(fw::MillisecondClock());
     fw::Graphics(1024, 768, 0, 60, 0);
     TMyGraphics::Init(true);
-    TMapPack::INIT();
-    TPlayer::Init();
-    TGameObject::INITAll();
-    P::INIT();
-    P::CurrentPlayer = TPlayer::Create(TVector2D(1.0f, 1.0f));
-    P::CurrentMap = P::CurrentMapPack->GetMap(P::iCurrentMapNumber);
-    P::SetPlayerPosition();
-    P::CurrentTileSet = TTileSet::Create("Data/gfx/Map/TileSetInner.png", "TestSet", 2);
+    LoadGame();
 
     do {
         if (!P::CurrentMap) {
@@ -63,15 +80,8 @@ void TalvessaMain() {
         }
         ReadInput();
         TMyGraphics::Update();
-        fw::Cls();
-        P::CurrentMap->DrawMap(false);
-        P::CurrentPlayer->Move();
-        TGameObject::DrawAll();
-        // A level change happens in here.
-        TGameObject::UpdateAll();
-        P::CurrentPlayer->Draw();
+        DrawAndUpdate();
         fw::Flip(0);
     } while (!LoopEnds());
 }
 
-int main(int argc, char** argv) { return fw::RunProgram(argc, argv, TalvessaMain); }

@@ -9,9 +9,7 @@
 
 #include "Includes/GameObjectClass.h"
 #include "Includes/GameObjectsProviderClass.h"
-#include "Includes/MapPackClass.h"
-#include "Includes/PlayerClass.h"
-#include "Includes/TileSetClass.h"
+#include "Talvessa.h"
 #include "framework/Draw2D.h"
 #include "framework/Graphics.h"
 
@@ -19,15 +17,9 @@ namespace {
 
 using P = TGameObjectsProvider;
 
-// The drawing and logic of one frame of the frame loop, without the wait
-// for the timer tick.
+// One frame of the frame loop without the wait for the timer tick.
 void GameFrame() {
-    fw::Cls();
-    P::CurrentMap->DrawMap(false);
-    P::CurrentPlayer->Move();
-    TGameObject::DrawAll();
-    TGameObject::UpdateAll();
-    P::CurrentPlayer->Draw();
+    DrawAndUpdate();
     fw::Flip(0);
 }
 
@@ -39,12 +31,7 @@ void SetUpGame() {
     fw::AutoMidHandle(true);
     fw::Graphics(1024, 768, 0, 60, 0);
     fw::SetBlend(fw::ALPHABLEND);
-    TMapPack::INIT();
-    TPlayer::Init();
-    TGameObject::INITAll();
-    P::INIT();
-    P::CurrentPlayer = TPlayer::Create(TVector2D(1.0f, 1.0f));
-    P::CurrentTileSet = TTileSet::Create("Data/gfx/Map/TileSetInner.png", "TestSet", 2);
+    LoadGame();
 }
 
 void BareFrame(benchmark::State& state) {

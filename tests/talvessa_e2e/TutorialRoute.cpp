@@ -8,8 +8,8 @@
 
 #include "Includes/GameObjectClass.h"
 #include "Includes/GameObjectsProviderClass.h"
-#include "Includes/MapPackClass.h"
 #include "Includes/PlayerClass.h"
+#include "Talvessa.h"
 #include "framework/KeyCodes.h"
 #include "framework/sdl/Internal.h"
 
@@ -136,13 +136,7 @@ private:
 TutorialRoute PlanTutorialRoute(const std::string& talvessaDir) {
     TutorialRoute route;
     std::filesystem::current_path(talvessaDir);
-    TMapPack::INIT();
-    TPlayer::Init();
-    TGameObject::INITAll();
-    P::INIT();
-    P::CurrentPlayer = TPlayer::Create(TVector2D(1.0f, 1.0f));
-    P::CurrentMap = P::CurrentMapPack->GetMap(P::iCurrentMapNumber);
-    P::SetPlayerPosition();
+    LoadGame();
 
     Keys keys(route.keyLines);
     const float kHalfStep = 1.375f;  // half of the 2.75 pixels a frame
@@ -183,9 +177,8 @@ TutorialRoute PlanTutorialRoute(const std::string& talvessaDir) {
         keys.Set(frame, fw::KEY_LEFT, dx < -kHalfStep);
         keys.Set(frame, fw::KEY_DOWN, dy > kHalfStep);
         keys.Set(frame, fw::KEY_UP, dy < -kHalfStep);
-        // The frame loop's steps that change the game: move, then update.
-        P::CurrentPlayer->Move();
-        TGameObject::UpdateAll();
+        // The frame's own steps; with no screen open the drawing does nothing.
+        DrawAndUpdate();
     }
     route.error = "the route did not reach the end of the pack";
     return route;
