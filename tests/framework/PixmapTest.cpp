@@ -41,7 +41,7 @@ TEST(Pixmap, PixelsAndWindows) {
 }
 
 // Encodes a one-row picture in any PNG layout with libpng itself.
-struct PngSpec {
+struct PngLayout {
     const char* label;
     int colorType;
     int bitDepth;
@@ -58,16 +58,16 @@ void Append(png_structp png, png_bytep data, png_size_t length) {
     out->insert(out->end(), data, data + length);
 }
 
-bool EncodeInto(const PngSpec& spec, std::vector<unsigned char>& out, png_structp png, png_infop info) {
+bool EncodeInto(const PngLayout& layout, std::vector<unsigned char>& out, png_structp png, png_infop info) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_write_fn(png, &out, Append, nullptr);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(spec.width), 1, spec.bitDepth, spec.colorType, spec.interlace,
+    png_set_IHDR(png, info, static_cast<png_uint_32>(layout.width), 1, layout.bitDepth, layout.colorType, layout.interlace,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (!spec.palette.empty())
-        png_set_PLTE(png, info, spec.palette.data(), static_cast<int>(spec.palette.size()));
-    if (!spec.paletteAlpha.empty())
-        png_set_tRNS(png, info, spec.paletteAlpha.data(), static_cast<int>(spec.paletteAlpha.size()), nullptr);
-    if (spec.rgbKey) {
+    if (!layout.palette.empty())
+        png_set_PLTE(png, info, layout.palette.data(), static_cast<int>(layout.palette.size()));
+    if (!layout.paletteAlpha.empty())
+        png_set_tRNS(png, info, layout.paletteAlpha.data(), static_cast<int>(layout.paletteAlpha.size()), nullptr);
+    if (layout.rgbKey) {
         png_color_16 key{};
         key.red = 10;
         key.green = 20;
@@ -76,16 +76,16 @@ bool EncodeInto(const PngSpec& spec, std::vector<unsigned char>& out, png_struct
     }
     png_write_info(png, info);
     const int passes = png_set_interlace_handling(png);
-    for (int pass = 0; pass < passes; ++pass) png_write_row(png, spec.row.data());
+    for (int pass = 0; pass < passes; ++pass) png_write_row(png, layout.row.data());
     png_write_end(png, info);
     return true;
 }
 
-std::vector<unsigned char> Encode(const PngSpec& spec) {
+std::vector<unsigned char> Encode(const PngLayout& layout) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     std::vector<unsigned char> out;
-    const bool ok = EncodeInto(spec, out, png, info);
+    const bool ok = EncodeInto(layout, out, png, info);
     png_destroy_write_struct(&png, &info);
     if (!ok) out.clear();
     return out;
@@ -93,7 +93,7 @@ std::vector<unsigned char> Encode(const PngSpec& spec) {
 
 TEST(Pixmap, DecodesEveryLayoutToRgba) {
     const struct {
-        PngSpec spec;
+        PngLayout layout;
         bool hasAlpha;
         uint32_t first, second;  // ARGB of the first two pixels
     } cases[] = {
@@ -115,15 +115,15 @@ TEST(Pixmap, DecodesEveryLayoutToRgba) {
          true, 0x04010203, 0x08050607},
     };
     for (const auto& c : cases) {
-        const std::vector<unsigned char> png = Encode(c.spec);
-        ASSERT_FALSE(png.empty()) << c.spec.label;
+        const std::vector<unsigned char> png = Encode(c.layout);
+        ASSERT_FALSE(png.empty()) << c.layout.label;
         auto pix = fw::LoadPixmapPNG(png.data(), png.size());
-        ASSERT_NE(pix, nullptr) << c.spec.label;
-        EXPECT_EQ(pix->width, 2) << c.spec.label;
-        EXPECT_EQ(pix->height, 1) << c.spec.label;
-        EXPECT_EQ(pix->hasAlpha, c.hasAlpha) << c.spec.label;
-        EXPECT_EQ(pix->ReadPixel(0, 0), c.first) << c.spec.label;
-        EXPECT_EQ(pix->ReadPixel(1, 0), c.second) << c.spec.label;
+        ASSERT_NE(pix, nullptr) << c.layout.label;
+        EXPECT_EQ(pix->width, 2) << c.layout.label;
+        EXPECT_EQ(pix->height, 1) << c.layout.label;
+        EXPECT_EQ(pix->hasAlpha, c.hasAlpha) << c.layout.label;
+        EXPECT_EQ(pix->ReadPixel(0, 0), c.first) << c.layout.label;
+        EXPECT_EQ(pix->ReadPixel(1, 0), c.second) << c.layout.label;
     }
 }
 
@@ -181,8 +181,8 @@ TEST(Pixmap, SaveAndLoadRoundTrip) {
 }
 
 TEST(Pixmap, BrokenDataGivesNull) {
-    PngSpec spec{"rgb8", PNG_COLOR_TYPE_RGB, 8, {10, 20, 30, 40, 50, 60}, 2, {}, {}};
-    const std::vector<unsigned char> good = Encode(spec);
+    PngLayout layout{"rgb8", PNG_COLOR_TYPE_RGB, 8, {10, 20, 30, 40, 50, 60}, 2, {}, {}};
+    const std::vector<unsigned char> good = Encode(layout);
     ASSERT_NE(fw::LoadPixmapPNG(good.data(), good.size()), nullptr);
 
     std::vector<std::vector<unsigned char>> broken;
