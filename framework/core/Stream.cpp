@@ -113,9 +113,30 @@ namespace {
 
 const char kIncbinPrefix[] = "incbin::";
 
-class TFileReadStream : public TStream {
+// What reading and writing file streams share: the open file, the position
+// and the size.
+class TFileStreamBase : public TStream {
 public:
-    TFileReadStream(std::FILE* file, int64_t size) : file_(file), size_(size) {}
+    int64_t Pos() const override { return pos_; }
+    int64_t Size() const override { return size_; }
+    bool Seek(int64_t position) override {
+        if (!file_ || position < 0 || position > size_) return false;
+        if (fseeko(file_, static_cast<off_t>(position), SEEK_SET) != 0) return false;
+        pos_ = position;
+        return true;
+    }
+
+protected:
+    TFileStreamBase(std::FILE* file, int64_t size) : file_(file), size_(size) {}
+
+    std::FILE* file_;
+    int64_t size_;
+    int64_t pos_ = 0;
+};
+
+class TFileReadStream : public TFileStreamBase {
+public:
+    TFileReadStream(std::FILE* file, int64_t size) : TFileStreamBase(file, size) {}
     ~TFileReadStream() override { TFileReadStream::Close(); }
 
     int64_t Read(void* buffer, int64_t count) override {
@@ -125,33 +146,20 @@ public:
         return static_cast<int64_t>(n);
     }
     int64_t Write(const void*, int64_t) override { return 0; }
-    int64_t Pos() const override { return pos_; }
-    int64_t Size() const override { return size_; }
-    bool Seek(int64_t position) override {
-        if (!file_ || position < 0 || position > size_) return false;
-        if (fseeko(file_, static_cast<off_t>(position), SEEK_SET) != 0) return false;
-        pos_ = position;
-        return true;
-    }
     bool Close() override {
         if (file_) std::fclose(file_);
         file_ = nullptr;
         return true;
     }
-
-private:
-    std::FILE* file_;
-    int64_t size_;
-    int64_t pos_ = 0;
 };
 
 // Writes into "<target>.XXXXXX" beside the target and renames it over the
 // target on Close, so the target is either the old file or the complete new
 // one, never a half-written mix.
-class TFileWriteStream : public TStream {
+class TFileWriteStream : public TFileStreamBase {
 public:
     TFileWriteStream(std::FILE* file, std::string tempPath, std::string target)
-        : file_(file), tempPath_(std::move(tempPath)), target_(std::move(target)),
+        : TFileStreamBase(file, 0), tempPath_(std::move(tempPath)), target_(std::move(target)),
           unwindingAtOpen_(std::uncaught_exceptions()) {}
     // A stream released without Close is closed, and so put in place, unless
     // an error is unwinding through its writer: then the writing stopped
@@ -169,14 +177,6 @@ public:
         pos_ += static_cast<int64_t>(n);
         if (pos_ > size_) size_ = pos_;
         return static_cast<int64_t>(n);
-    }
-    int64_t Pos() const override { return pos_; }
-    int64_t Size() const override { return size_; }
-    bool Seek(int64_t position) override {
-        if (!file_ || position < 0 || position > size_) return false;
-        if (fseeko(file_, static_cast<off_t>(position), SEEK_SET) != 0) return false;
-        pos_ = position;
-        return true;
     }
     bool Close() override {
         if (!file_) return result_;
@@ -203,12 +203,9 @@ private:
         writeFailed_ = true;
     }
 
-    std::FILE* file_;
     std::string tempPath_;
     std::string target_;
     int unwindingAtOpen_;
-    int64_t pos_ = 0;
-    int64_t size_ = 0;
     bool result_ = false;
 };
 
