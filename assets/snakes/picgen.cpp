@@ -44,6 +44,7 @@
 #include <vector>
 
 #include "framework/Pixmap.h"
+#include "framework/Text.h"
 
 namespace {
 
@@ -247,12 +248,6 @@ TextLayout Layout(const Font& font, const std::string& text, int sx, int sy, con
     }
     t.width = x;
     return t;
-}
-
-std::string StringJoin(const std::vector<std::string>& texts) {
-    std::string all;
-    for (const std::string& text : texts) all += text;
-    return all;
 }
 
 // The largest magnification at which every text fits the width, so that a
@@ -627,7 +622,7 @@ void DrawGui(Canvas& c, const Font& font) {
     const auto [bx, by] = CommonScale(font, captions, 112, {{2, 2}, {1, 2}, {1, 1}});
     for (int i = 0; i < 3; ++i) {
         Button(c, 0, 32 * i, Rgb(72, 150, 76), Rgb(26, 82, 34), Rgb(170, 230, 160));
-        Caption(c, font, Layout(font, captions[i], bx, by, StringJoin(captions)), 0, 32 * i, 128, 32, kButtonText);
+        Caption(c, font, Layout(font, captions[i], bx, by, fw::StringJoin(captions, "")), 0, 32 * i, 128, 32, kButtonText);
     }
     // Hover overlay: a bright frame with a glow inward, clear inside.
     Paint(c, 0, 96, 128, 32, [](float x, float y) {
@@ -646,7 +641,7 @@ void DrawGui(Canvas& c, const Font& font) {
         Tab(c, 128, 32 * i);
         CaptionStyle style = kButtonText;
         style.outline = Rgb(20, 26, 40);
-        Caption(c, font, Layout(font, tabs[i], tx, ty, StringJoin(tabs)), 128, 32 * i + 2, 128, 30, style);
+        Caption(c, font, Layout(font, tabs[i], tx, ty, fw::StringJoin(tabs, "")), 128, 32 * i + 2, 128, 30, style);
     }
     // Options-page pieces (see the table at the top).
     Paint(c, 128, 64, 32, 32, [](float, float) { return kPanel; });
@@ -677,7 +672,7 @@ void DrawGuiText(Canvas& c, const Font& font) {
     const CaptionStyle red{Rgb(255, 92, 72), Rgb(200, 20, 20), Rgb(70, 0, 0), Rgb(0, 0, 0, 0), 2, 4};
     const auto [sx, sy] = CommonScale(font, labels, 120, {{2, 2}, {1, 2}, {1, 1}});
     for (int k = 0; k < 4; ++k)
-        Caption(c, font, Layout(font, labels[k], sx, sy, StringJoin(labels)), 0, 32 * k, 128, 32, red);
+        Caption(c, font, Layout(font, labels[k], sx, sy, fw::StringJoin(labels, "")), 0, 32 * k, 128, 32, red);
 
     // Minus and plus: light round buttons with a dark sign.
     for (int i = 0; i < 2; ++i) {
