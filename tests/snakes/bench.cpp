@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "GameScreen.h"
 #include "Sektor.h"
 #include "Startup.h"
 #include "TextAndSound.h"
@@ -56,14 +57,7 @@ BENCHMARK(TextFrame)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
     return fw::RunProgram(argc, argv, [&] {
         benchmark::Initialize(&argc, argv);
-        RegisterSnakesFiles();
-        InitGLEW();
-        InitGraphics(ScreenWidth, ScreenHeight, 0, 60);
-        InitGLEW();
-        MakeTextures();
-        glEnable(GL_TEXTURE_2D);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        OpenGameScreen();
         sektor = TSektor::Create(0, 0);
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();

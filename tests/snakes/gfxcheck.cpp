@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "GameScreen.h"
 #include "GfxCheckLayout.h"
 #include "Sektor.h"
 #include "Startup.h"
@@ -94,15 +95,7 @@ void AtlasFrame() {
 
 int main(int argc, char** argv) {
     return fw::RunProgram(argc, argv, [] {
-        RegisterSnakesFiles();
-        InitGLEW();
-        InitGraphics(ScreenWidth, ScreenHeight, 0, 60);
-        InitGLEW();
-        MakeTextures();
-        glBindTexture(GL_TEXTURE_2D, TexLand);
-        glEnable(GL_TEXTURE_2D);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        OpenGameScreen();
         TSektorPtr sektor = TSektor::Create(0, 0);
         ArenaFrame(*sektor);
         AtlasFrame();
