@@ -11,9 +11,6 @@
 
 namespace {
 
-// A colour channel; a short colour reads as 0 where it ends.
-float Channel(const Color& colour, std::size_t i) { return i < colour.size() ? colour[i] : 0.0f; }
-
 // The direction of a meat chunk: any whole degree when none is given,
 // otherwise a whole degree within 45 of it, both bounds truncated.
 float ChunkDirection(float dir) {
@@ -41,7 +38,7 @@ bool TPartikel::Advance(float& alpha) {
 void TPartikel::PaintCell(float alpha, float vt, float vb, bool rotated, float spin) const {
     const double s = ssize;
     const float u0 = 0.125f * static_cast<float>(index), u1 = u0 + 0.125f;
-    glColor4f(Channel(col, 0), Channel(col, 1), Channel(col, 2), alpha);
+    glColor4f(ColorChannel(col, 0), ColorChannel(col, 1), ColorChannel(col, 2), alpha);
     glPushMatrix();
     glTranslated(posX, posY, 0);
     if (rotated) glRotated(spin, 0, 0, 1);
@@ -143,7 +140,7 @@ TPartikelPtr TPartikel_Text::Create2(const std::string& text, float x, float y, 
 }
 
 void TPartikel_Text::Paint(float alpha) const {
-    glColor4f(Channel(col, 0), Channel(col, 1), Channel(col, 2), alpha);
+    glColor4f(ColorChannel(col, 0), ColorChannel(col, 1), ColorChannel(col, 2), alpha);
     DrawTextGL(str, posX, posY, 1, ssize, 1.5f * ssize);
     // The font texture is bound now; the particles after this one draw from the atlas.
     glBindTexture(GL_TEXTURE_2D, TexPartikel);

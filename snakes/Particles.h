@@ -5,11 +5,15 @@
 // every listed particle once per frame (with the particle atlas bound) and
 // removes it when Draw returns -1.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "WorldTypes.h"
+
+// A colour channel for drawing; a colour too short to hold it reads 0.
+inline float ColorChannel(const Color& colour, std::size_t i) { return i < colour.size() ? colour[i] : 0.0f; }
 
 class TPartikel {
 public:

@@ -22,7 +22,10 @@ constexpr Point kTrail{400, 100};     // a trail particle in kTrailColour
 constexpr float kTrailColour[4] = {0.2f, 0.6f, 1.0f, 0.0f};
 constexpr Point kSpent{600, 200};     // a spawn ring at the end of its life: alpha 0
 constexpr Point kBlood{600, 100};     // a blood splat of size 16
-constexpr Point kProjectile{200, 400}; // a projectile flying right, radius 8, look 2
+// Projectiles flying right at 2 pixels a frame, radius 8, look 2. There are
+// no walls: the second leaves the field (x 768) in frame 0.
+constexpr Point kProjectile{200, 400};
+constexpr Point kLeaving{767, 300};
 constexpr float kProjectileColour[3] = {0.3f, 1.0f, 0.3f};
 
 }  // namespace fxcheck

@@ -114,4 +114,23 @@ TEST_F(FxCheck, AParticleAtItsEndTimeIsDrawnInvisiblyAndGoneTheFrameAfter) {
     EXPECT_EQ(lines[1].substr(0, 13), "particles 23 ");
 }
 
+// The body-part cell of the snake atlas in the projectile's colour, opaque.
+// The one that leaves the field is removed in frame 0 but still drawn there,
+// where it ended (x 769); it is gone in frame 1.
+TEST_F(FxCheck, ProjectilesShowTheSpatPartAndASpentOneOnceMore) {
+    const auto green = [](int r, int g, int b) { return g > 90 && g > r + 50 && g > b + 50; };
+    const fxcheck::Point flying0{fxcheck::kProjectile.x + 2, fxcheck::kProjectile.y};
+    const fxcheck::Point flying1{fxcheck::kProjectile.x + 4, fxcheck::kProjectile.y};
+    const fxcheck::Point spent{fxcheck::kLeaving.x + 2, fxcheck::kLeaving.y};
+    EXPECT_GT(Count(0, flying0, 8, green), 80);
+    EXPECT_EQ(Count(0, flying0, 20, green), Count(0, flying0, 8, green));
+    EXPECT_GT(Count(1, flying1, 8, green), 80);
+    EXPECT_GT(Count(0, spent, 8, green), 80);
+    EXPECT_EQ(Count(1, spent, 20, NotBackground), 0);
+    const auto lines = e2e::Lines(result_->out);
+    ASSERT_EQ(lines.size(), 2u) << result_->out;
+    EXPECT_EQ(lines[0].substr(13), "projectiles 1");
+    EXPECT_EQ(lines[1].substr(13), "projectiles 1");
+}
+
 }  // namespace

@@ -30,7 +30,9 @@ void MakeScene() {
     TPartikel_Spawn::Create(kSpent.x, kSpent.y, 3, -1000, none);
     FrameTime = now;
     TPartikel_Blut::Create(kBlood.x, kBlood.y, 16, -1000, none);
-    TGeschoss::Create(kProjectile.x, kProjectile.y, 0, 8, Color(kProjectileColour, kProjectileColour + 3), 2, 1, 2);
+    const Color green(kProjectileColour, kProjectileColour + 3);
+    TGeschoss::Create(kProjectile.x, kProjectile.y, 0, 8, green, 2, 1, 2);
+    TGeschoss::Create(kLeaving.x, kLeaving.y, 0, 8, green, 2, 1, 2);
 }
 
 // The particle and projectile steps of a game frame.
