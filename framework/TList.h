@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace fw {
@@ -68,6 +69,23 @@ public:
 
     Iterator begin() const { return Iterator(this, NextLive(nullptr, clears_), clears_); }
     Iterator end() const { return Iterator(this, nullptr, clears_); }
+
+    // The same walk as begin()/end(), for hot loops: it takes no reference
+    // per step. Entries unlinked while any such walk runs are parked until
+    // the outermost one ends, so the element being visited stays alive.
+    // f(element) returns nothing, or a bool where false ends the walk.
+    template <typename F>
+    void Walk(F&& f) const {
+        WalkScope scope(*this);
+        const uint64_t clears = clears_;
+        for (Node* n = head_.get(); n; n = NextLiveRaw(n, clears)) {
+            if constexpr (std::is_same_v<std::invoke_result_t<F&, const T&>, bool>) {
+                if (!f(n->value)) return;
+            } else {
+                f(n->value);
+            }
+        }
+    }
 
     Link AddLast(const T& value) {
         auto n = std::make_shared<Node>();
@@ -145,6 +163,7 @@ public:
             n->removed = true;
             n->prev = nullptr;
             NodePtr next = std::move(n->next);
+            if (walks_ > 0) parked_.push_back(std::move(n));
             n = std::move(next);
         }
         tail_ = nullptr;
@@ -201,6 +220,7 @@ private:
         if (n->next) n->next->prev = n->prev; else tail_ = n->prev;
         // n->next is kept: a walk that stands on n goes on from there.
         --count_;
+        if (walks_ > 0) parked_.push_back(std::move(keep));
     }
 
     NodePtr NextLive(const NodePtr& cur, uint64_t clears) const {
@@ -219,17 +239,46 @@ private:
         return n;
     }
 
-    NodePtr FirstAppendedAfter(uint64_t order) const {
+    NodePtr FirstAppendedAfter(uint64_t order) const { return SharedOf(FirstAppendedAfterRaw(order)); }
+
+    Node* FirstAppendedAfterRaw(uint64_t order) const {
         Node* found = nullptr;
         for (Node* n = tail_; n && n->order > order; n = n->prev) found = n;
-        return SharedOf(found);
+        return found;
     }
+
+    // NextLive on plain pointers, for Walk.
+    Node* NextLiveRaw(Node* cur, uint64_t clears) const {
+        if (clears != clears_) return nullptr;
+        Node* n = cur->next.get();
+        while (n && n->removed) {
+            if (!n->next) return FirstAppendedAfterRaw(cur->order);
+            n = n->next.get();
+        }
+        if (!n && cur->removed) return FirstAppendedAfterRaw(cur->order);
+        return n;
+    }
+
+    struct WalkScope {
+        const TList& list;
+        explicit WalkScope(const TList& l) : list(l) { ++list.walks_; }
+        ~WalkScope() {
+            if (--list.walks_ == 0 && !list.parked_.empty()) {
+                std::vector<NodePtr> done;
+                done.swap(list.parked_);  // freeing may run destructors that touch the list
+            }
+        }
+        WalkScope(const WalkScope&) = delete;
+        WalkScope& operator=(const WalkScope&) = delete;
+    };
 
     NodePtr head_;
     Node* tail_ = nullptr;
     std::size_t count_ = 0;
     uint64_t clears_ = 0;
     uint64_t orderCounter_ = 0;
+    mutable int walks_ = 0;                 // Walk calls running
+    mutable std::vector<NodePtr> parked_;   // entries unlinked meanwhile
 };
 
 // Lists are shared: the games hold them by reference.

@@ -22,11 +22,13 @@ struct Special : Item {
 using ItemPtr = std::shared_ptr<Item>;
 
 // A list of named items whose walks write the visited names to a log;
-// a nested walk is logged in brackets.
+// a nested walk is logged in brackets. The walks are range-for walks, or
+// TList::Walk when byWalk is set.
 struct Walks {
     fw::TList<ItemPtr> list;
     std::map<std::string, ItemPtr> items;
     std::string log;
+    bool byWalk = false;
     using Action = std::function<void(Walks&, int depth, char visited)>;
 
     void Add(char name) {
@@ -37,9 +39,14 @@ struct Walks {
     void Remove(char name) { list.Remove(items.at(std::string(1, name))); }
     void Walk(const Action& action, int depth = 0) {
         if (depth > 0) log += '[';
-        for (const ItemPtr& item : list) {
+        auto visit = [&](const ItemPtr& item) {
             log += item->name;
             action(*this, depth, item->name[0]);
+        };
+        if (byWalk) {
+            list.Walk(visit);
+        } else {
+            for (const ItemPtr& item : list) visit(item);
         }
         if (depth > 0) log += ']';
     }
@@ -98,12 +105,54 @@ TEST(TList, WalkRules) {
          },
          "ABC[ABD]D"},
     };
-    for (const auto& c : cases) {
-        Walks w;
-        for (const char* p = c.initial; *p; ++p) w.Add(*p);
-        w.Walk(c.action);
-        EXPECT_EQ(w.log, c.visits) << c.label;
+    for (bool byWalk : {false, true})
+        for (const auto& c : cases) {
+            Walks w;
+            w.byWalk = byWalk;
+            for (const char* p = c.initial; *p; ++p) w.Add(*p);
+            w.Walk(c.action);
+            EXPECT_EQ(w.log, c.visits) << c.label << (byWalk ? " (Walk)" : " (range-for)");
+        }
+}
+
+// Walk holds no reference per step: an element that the walk's own body
+// removes, and whose last other owner lets go, stays alive until the
+// outermost walk ends; after Clear too.
+TEST(TList, WalkKeepsRemovedElementsUntilItEnds) {
+    struct Tracked {
+        explicit Tracked(int& alive) : alive(alive) { ++alive; }
+        ~Tracked() { --alive; }
+        int& alive;
+    };
+    for (bool clear : {false, true}) {
+        int alive = 0;
+        fw::TList<std::shared_ptr<Tracked>> list;
+        for (int i = 0; i < 3; ++i) list.AddLast(std::make_shared<Tracked>(alive));
+        int visits = 0;
+        list.Walk([&](const std::shared_ptr<Tracked>& t) {
+            ++visits;
+            list.Walk([&](const std::shared_ptr<Tracked>&) {
+                if (clear) list.Clear(); else list.Remove(t);
+                return false;
+            });
+            EXPECT_EQ(&t->alive, &alive);  // still readable
+            EXPECT_EQ(alive, 3);
+        });
+        EXPECT_EQ(visits, clear ? 1 : 3);
+        EXPECT_EQ(alive, 0) << (clear ? "clear" : "remove");
+        EXPECT_TRUE(list.IsEmpty());
     }
+}
+
+TEST(TList, WalkStopsWhenTheBodySaysFalse) {
+    fw::TList<int> list;
+    for (int i = 1; i <= 5; ++i) list.AddLast(i);
+    std::vector<int> seen;
+    list.Walk([&](int v) {
+        seen.push_back(v);
+        return v < 3;
+    });
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3}));
 }
 
 TEST(TList, TypedWalkRemoveAndEnds) {
