@@ -2,6 +2,7 @@
 // page nothing opens.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "ConfigFile.h"
 #include "WorldTypes.h"
@@ -18,12 +19,28 @@ public:
     TMenue();
     // One menu frame with its present; -1 when the end button was pressed.
     int Draw();
+    // The modal end-of-game screens: they return after Enter (the next pass
+    // of the state loop shows the title menu) and end the program on Escape
+    // or a close request. Always 0.
     int Win(int index);
     int loose(int index);
     int Update() { return 0; }
     static TMenuePtr Create();
     int DrawOptionsMenue();
     int DrawMenu1();
+
+private:
+    // The menu snake's owner. The snake refers to it without keeping it.
+    TSpielerPtr mouseSnakeOwner_;
+
+    // What the start button and a menu-frame Escape do.
+    void StartGame();
+    // Row k's plus or minus button at x: while held, steps the value by
+    // `step` once the shared timer has passed.
+    void SettingsButton(int k, int mx, int my, float x, int step, float iconU);
+    void DrawSettingsValuesAndControls();
+    // The win and lose screens differ in their first two lines.
+    int EndScreen(const std::string& headline, const std::string& remark);
 };
 
 extern TMenuePtr MainMenu;

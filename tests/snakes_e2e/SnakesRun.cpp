@@ -1,0 +1,83 @@
+#include "SnakesRun.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace fs = std::filesystem;
+
+namespace snakes_e2e {
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+std::string ShippedConfig() { return ReadFile(SNAKES_CONFIG_INI); }
+
+std::string WithValue(std::string config, const std::string& key, const std::string& value) {
+    const std::string head = "\n" + key + " = ";
+    const size_t at = config.find(head);
+    EXPECT_NE(at, std::string::npos) << key;
+    if (at == std::string::npos) return config;
+    const size_t from = at + head.size();
+    config.replace(from, config.find('\r', from) - from, value);
+    return config;
+}
+
+Program::Program(const std::string& config) {
+    const std::string folder = dir_ / "snakes";
+    fs::create_directory(folder);
+    program_ = folder + "/snakes";
+    fs::copy_file(SNAKES_PROGRAM, program_);
+    std::ofstream(folder + "/Config.ini", std::ios::binary) << config;
+}
+
+e2e::RunResult Program::Run(const std::string& script, const std::map<std::string, std::string>& environment) const {
+    e2e::RunOptions run;
+    run.executable = program_;
+    run.environment = environment;
+    run.environment["GAME_SCRIPT"] = dir_.Write("script.txt", script);
+    run.workingDirectory = dir_.Path();
+    run.timeoutSeconds = 240;
+    return e2e::Run(run);
+}
+
+std::string Program::Config() const { return ReadFile(dir_ / "snakes/Config.ini"); }
+
+bool Program::Exists(const std::string& name) const { return fs::exists(dir_ / name); }
+
+Rgb Pixel(const fw::TPixmap& frame, int x, int y) {
+    const uint32_t argb = frame.ReadPixel(x, y);
+    return {static_cast<int>(argb >> 16 & 255), static_cast<int>(argb >> 8 & 255), static_cast<int>(argb & 255)};
+}
+
+fw::TPixmapPtr LoadFrame(const std::string& path) {
+    fw::TPixmapPtr frame = fw::LoadPixmap(path);
+    EXPECT_TRUE(frame) << path;
+    if (frame) {
+        EXPECT_EQ(frame->width, 1024) << path;
+    }
+    return frame;
+}
+
+Mean MeanColour(const fw::TPixmap& frame, int x0, int y0, int x1, int y1) {
+    Mean m{0, 0, 0};
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const Rgb p = Pixel(frame, x, y);
+            m.r += p.r;
+            m.g += p.g;
+            m.b += p.b;
+        }
+    const double n = static_cast<double>(x1 - x0) * (y1 - y0);
+    return {m.r / n, m.g / n, m.b / n};
+}
+
+}  // namespace snakes_e2e

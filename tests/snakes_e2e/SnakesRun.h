@@ -1,0 +1,61 @@
+// Runs the real snakes program in the scripted mode from a folder of its own,
+// and reads what it left: its settings file and its captured frames.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "framework/Pixmap.h"
+#include "tests/e2e/RunProgram.h"
+
+namespace snakes_e2e {
+
+// The shipped Config.ini, byte for byte.
+std::string ShippedConfig();
+// The shipped file with one "key = value" line changed (the key must be there).
+std::string WithValue(std::string config, const std::string& key, const std::string& value);
+
+// A copy of the program with its own Config.ini in a temporary folder.
+// Captures named in a script land in the folder itself.
+class Program {
+public:
+    explicit Program(const std::string& config = ShippedConfig());
+    e2e::RunResult Run(const std::string& script, const std::map<std::string, std::string>& environment = {}) const;
+    std::string Config() const;
+    std::string operator/(const std::string& name) const { return dir_ / name; }
+    bool Exists(const std::string& name) const;
+
+private:
+    e2e::TempDir dir_;
+    std::string program_;
+};
+
+struct Rgb {
+    int r, g, b;
+};
+Rgb Pixel(const fw::TPixmap& frame, int x, int y);
+fw::TPixmapPtr LoadFrame(const std::string& path);
+// Pixels of the window rectangle [x0, x1) x [y0, y1) for which test holds.
+template <typename Test>
+int CountPixels(const fw::TPixmap& frame, int x0, int y0, int x1, int y1, Test test) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (test(Pixel(frame, x, y))) ++n;
+    return n;
+}
+inline bool IsBlack(Rgb p) { return p.r == 0 && p.g == 0 && p.b == 0; }
+inline bool IsGrey(Rgb p, int level, int tolerance = 1) {
+    auto near = [&](int c) { return c >= level - tolerance && c <= level + tolerance; };
+    return near(p.r) && near(p.g) && near(p.b);
+}
+// Mean of each channel over a rectangle.
+struct Mean {
+    double r, g, b;
+};
+Mean MeanColour(const fw::TPixmap& frame, int x0, int y0, int x1, int y1);
+
+// Window pixels of the title menu (its origin is the window centre, 512, 384).
+constexpr int kCentreX = 512, kCentreY = 384;
+
+}  // namespace snakes_e2e
