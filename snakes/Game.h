@@ -7,6 +7,7 @@
 
 #include "Sektor.h"
 #include "WorldTypes.h"
+#include "framework/Clock.h"
 
 // The world lists, made empty at start-up in this order; a new game clears them.
 extern std::shared_ptr<fw::TList<TSnakePtr>> CorpseList;        // corpses and cut-off tails
@@ -20,6 +21,12 @@ void CreateWorldLists();
 // The millisecond clock, stamped at start-up and at the start of every game
 // frame only. Compare it with end times through fw::ClockBefore/ClockPassed.
 extern int32_t FrameTime;
+// t + ms on the wrapping clock.
+inline int32_t ClockAfter(int32_t t, int32_t ms) {
+    return static_cast<int32_t>(static_cast<uint32_t>(t) + static_cast<uint32_t>(ms));
+}
+// FrameTime + ms: the end time of a timer of ms.
+inline int32_t FrameTimeAfter(int32_t ms) { return ClockAfter(FrameTime, ms); }
 // The last player number handed out; TGame.Create sets it to 0.
 extern int PlayerCounter;
 

@@ -39,7 +39,9 @@ struct SnakeOwner {
     TSpielerPtr lock() const { return player.lock(); }
 };
 
-class TSnake {
+// Held by shared pointers; a snake keeps itself alive while a rule that it
+// runs can drop its player's reference to it (a death in CheckCollision).
+class TSnake : public std::enable_shared_from_this<TSnake> {
 public:
     float posX = 0, posY = 0;   // head centre; radius 8
     float angle = 0;            // heading, degrees, never wrapped

@@ -1,0 +1,252 @@
+// Players: making them, their keys, lives, death, respawn and buff expiry,
+// and the probes of the computer players.
+#include <cmath>
+#include <fstream>
+
+#include "AIPlayer.h"
+#include "WorldFixture.h"
+
+namespace world_test {
+namespace {
+
+using PlayerPtr = std::shared_ptr<TMenschlicherSpieler>;
+
+class PlayersTest : public World {};
+
+TEST_F(PlayersTest, AddHumanDrawsInTheDesignedOrderAndReadsItsSection) {
+    StartPunktzahl = 7;
+    // The draws: the player's colour and look, y, x, the snake's heading, the
+    // snake's own default colour and look.
+    fw::SeedRnd(99);
+    float colour[3];
+    for (float& c : colour) c = static_cast<float>(fw::Rnd(0.3, 1.0));
+    const int look = fw::Rand(0, 7);
+    const int y = fw::Rand(64, 704), x = fw::Rand(64, 704);
+    const float heading = static_cast<float>(fw::Rnd(0, 359.9999));
+    fw::SeedRnd(99);
+    const auto human = TSpieler::AddHuman(0, {});
+    EXPECT_EQ(human->color, (Color{colour[0], colour[1], colour[2]}));
+    EXPECT_EQ(human->aussehen, look);
+    ASSERT_NE(human->schlange, nullptr);
+    EXPECT_EQ(human->schlange->posX, x);
+    EXPECT_EQ(human->schlange->posY, y);
+    EXPECT_EQ(human->schlange->angle, heading);
+    EXPECT_EQ(human->schlange->aussehen, look);
+    EXPECT_EQ(human->schlange->parts->Count(), 5u);
+    // An empty colour argument gives a white snake, not the player's colour.
+    EXPECT_EQ(human->schlange->color, (Color{1, 1, 1, 1}));
+    EXPECT_EQ(human->index, 1);
+    EXPECT_EQ(PlayerCounter, 1);
+    EXPECT_EQ(human->lives, 7);
+    EXPECT_EQ(PlayerList->Count(), 0u);  // not listed by AddHuman
+
+    const Color green{0.25f, 0.9f, 0.37f};
+    const auto second = TSpieler::AddHuman(1, green);
+    EXPECT_EQ(second->index, 2);
+    EXPECT_EQ(second->color, green);
+    EXPECT_EQ(second->schlange->color, green);
+
+    struct Keys {
+        int i, left, right, choke, tail, bite;
+    } keys[] = {{0, 37, 39, 38, 163, 40}, {1, 65, 68, 87, 81, 83}, {2, 0, 0, 0, 0, 0}};
+    for (const Keys& k : keys) {
+        const auto h = TSpieler::AddHuman(k.i, green);
+        EXPECT_EQ(h->KLeft, k.left) << k.i;
+        EXPECT_EQ(h->KRight, k.right) << k.i;
+        EXPECT_EQ(h->KChoke, k.choke) << k.i;
+        EXPECT_EQ(h->KTailHit, k.tail) << k.i;
+        EXPECT_EQ(h->KBiteAttack, k.bite) << k.i;
+    }
+    // A third human reads a section of its own when there is one.
+    std::ofstream("Config.ini", std::ios::app) << "\r\n[Control_Player2]\r\nLeft = KEY_J\r\nBiteAttack = KEY_K\r\n";
+    const auto third = TSpieler::AddHuman(2, green);
+    EXPECT_EQ(third->KLeft, 74);
+    EXPECT_EQ(third->KBiteAttack, 75);
+    EXPECT_EQ(third->KRight, 0);
+}
+
+TEST_F(PlayersTest, AddAIGivesTheSnakeThePlayersColour) {
+    StartPunktzahl = 4;
+    PlayerCounter = 2;
+    const Color colour{0.1f, 0.2f, 0.3f};
+    const auto ai = TSpieler::AddAI(0, colour);
+    EXPECT_EQ(ai->index, 3);
+    EXPECT_EQ(ai->color, colour);
+    EXPECT_EQ(ai->schlange->color, colour);
+    EXPECT_EQ(ai->schlange->owner.lock(), ai);
+    EXPECT_EQ(ai->lives, 4);
+    for (float v : {ai->schlange->posX, ai->schlange->posY}) {
+        EXPECT_GE(v, 64);
+        EXPECT_LE(v, 704);
+        EXPECT_EQ(v, std::floor(v));
+    }
+}
+
+TEST_F(PlayersTest, DeathCostsALifeAndAPlayerAtExactlyNoneLeavesAtOnce) {
+    struct Case {
+        float lives, after;
+        bool listed;
+        int nextUpdate;
+    } cases[] = {{1, 0, false, -1}, {1.5f, 0.5f, true, -1}, {10, 9, true, 0}, {0.5f, -0.5f, true, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lives);
+        CreateWorldLists();
+        const PlayerPtr p = Player(1, 300, 300, 0);
+        p->lives = c.lives;
+        p->KillSnake();
+        EXPECT_FLOAT_EQ(p->lives, c.after);
+        EXPECT_EQ(PlayerList->Contains(p), c.listed);
+        EXPECT_EQ(CorpseList->Count(), 1u);  // the corpse is made in any case
+        EXPECT_EQ(p->Update(), c.nextUpdate);
+    }
+}
+
+TEST_F(PlayersTest, KillSnakeLeavesACorpseAndPlansTheRespawn) {
+    const PlayerPtr p = Player(1, 300, 320, 0);
+    const TSnakePtr s = p->schlange;
+    PartAt(*s, 2)->sSizeBoni = 4;  // a choke bulge
+    p->KillSnake();
+    EXPECT_EQ(p->schlange, nullptr);
+    EXPECT_EQ(s->isKilled, 1);
+    EXPECT_EQ(s->buff->Flag(), 0);
+    for (const TSnakePartPtr& part : *s->parts) EXPECT_EQ(part->sSizeBoni, 0);
+    ASSERT_EQ(CorpseList->Count(), 1u);
+    EXPECT_EQ(CorpseList->First()->parts, s->parts);
+    EXPECT_EQ(s->Move(), -1);
+
+    EXPECT_EQ(p->respawnTime, FrameTime + 3000);
+    EXPECT_EQ(p->deathMarkerX, 300);
+    EXPECT_EQ(p->deathMarkerY, 320);
+    for (float v : {p->respawnMarkerX, p->respawnMarkerY}) {
+        EXPECT_GE(v, 64);
+        EXPECT_LT(v, 704);
+    }
+    // The trail runs from the death point to the respawn point in 3000 ms.
+    const double along = p->spawn_partikel_speed * 3000;
+    EXPECT_NEAR(p->deathMarkerX + std::cos(p->spawn_angle * M_PI / 180) * along, p->respawnMarkerX, 1e-2);
+    EXPECT_NEAR(p->deathMarkerY + std::sin(p->spawn_angle * M_PI / 180) * along, p->respawnMarkerY, 1e-2);
+    EXPECT_EQ(p->respawn_partikel_cnter, 0);
+}
+
+// The respawn comes in the first frame after death + 3000, with three
+// seconds of immunity that end at the first update after them; also across
+// the wrap of the millisecond clock.
+TEST_F(PlayersTest, RespawnAndItsImmunityFollowTheClock) {
+    for (int32_t death : {100000, INT32_MAX - 2000}) {
+        SCOPED_TRACE(death);
+        CreateWorldLists();
+        FrameTime = death;
+        const PlayerPtr p = Player(1, 300, 300, 0);
+        p->KillSnake();
+        CorpseList->Clear();  // the new snake spawns wherever the draw puts it
+        auto at = [&](int32_t ms) {
+            FrameTime = static_cast<int32_t>(static_cast<uint32_t>(death) + static_cast<uint32_t>(ms));
+        };
+        int expectedCounter = 0;
+        for (int32_t ms = 0; ms <= 3000; ms += 250) {
+            at(ms);
+            EXPECT_EQ(p->Update(), 0);
+            ASSERT_EQ(p->schlange, nullptr) << ms;
+            expectedCounter = (expectedCounter + 1) % 3;
+            EXPECT_EQ(p->respawn_partikel_cnter, expectedCounter);
+        }
+        at(3001);
+        p->Update();
+        ASSERT_NE(p->schlange, nullptr);
+        const TSnakePtr s = p->schlange;
+        EXPECT_EQ(s->posX, p->respawnMarkerX);
+        EXPECT_EQ(s->posY, p->respawnMarkerY);
+        EXPECT_EQ(s->parts->Count(), 5u);
+        EXPECT_EQ(s->aussehen, p->aussehen);
+        EXPECT_EQ(s->color, p->color);
+        EXPECT_EQ(s->ACTION->Flag(), -1);
+        EXPECT_EQ(s->buff->Flag(), 10);
+        at(6001);
+        p->Update();
+        EXPECT_EQ(s->buff->Flag(), 10);
+        at(6002);
+        p->Update();
+        EXPECT_EQ(s->buff->Flag(), 0);
+        EXPECT_EQ(p->lives, 9);
+    }
+}
+
+TEST_F(PlayersTest, BiteKeyWinsAndLeftWinsOverRight) {
+    struct Case {
+        bool bite, choke, tail, left, right;
+        int flag;
+        float angle;
+    } cases[] = {
+        {true, true, true, false, false, 1, 0},   {false, true, true, false, false, 2, 0},
+        {false, false, true, false, false, 3, 0}, {false, false, false, true, true, 0, -3.5f},
+        {false, false, false, false, true, 0, 3.5f}, {false, false, false, false, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.bite << c.choke << c.tail << c.left << c.right);
+        CreateWorldLists();
+        fw::FlushKeys();
+        const PlayerPtr p = Player(1, 300, 300, 0);
+        p->KLeft = fw::KEY_LEFT;
+        p->KRight = fw::KEY_RIGHT;
+        p->KChoke = fw::KEY_UP;
+        p->KTailHit = fw::KEY_RCONTROL;
+        p->KBiteAttack = fw::KEY_DOWN;
+        TSnakeAction::CreateIdle(*p->schlange, -1);  // a new action may start
+        Hold(fw::KEY_DOWN, c.bite);
+        Hold(fw::KEY_UP, c.choke);
+        Hold(fw::KEY_RCONTROL, c.tail);
+        Hold(fw::KEY_LEFT, c.left);
+        Hold(fw::KEY_RIGHT, c.right);
+        EXPECT_EQ(p->Update(), 0);
+        EXPECT_EQ(p->schlange->ACTION->Flag(), c.flag);
+        EXPECT_EQ(p->schlange->angle, c.angle);
+    }
+}
+
+TEST_F(PlayersTest, ProbesReportWhatTheyHit) {
+    TGame game;  // the border walls
+    const PlayerPtr me = Player(1, 300, 300, 0);  // neck at (284, 300)
+    Player(2, 500, 300, 0);                       // neck at (484, 300)
+    auto corpse = std::make_shared<TSnakeRotten>();
+    corpse->posX = 300;
+    corpse->posY = 500;
+    corpse->parts->AddLast(TSnakePart::Create(400, 500, 5, 0, {}));
+    CorpseList->AddLast(corpse);
+
+    struct Case {
+        float x, y, r;
+        int code;
+        float hitX, hitY;
+    } cases[] = {
+        {300, 300, 4, 0, 0, 0},      // the own head is never tested
+        {292, 300, 4, 1, 284, 300},  // own neck: 8 <= 8 + 8 - 2
+        {505, 300, 4, 2, 500, 300},  // another head: 5 <= 4 + 8 - 2
+        {511, 300, 4, 0, 0, 0},
+        {476, 300, 4, 2, 484, 300},  // another's neck, tested with 8 for the probe
+        {300, 509, 4, 2, 300, 500},  // a corpse head
+        {300, 509, 1, 0, 0, 0},      // 9 > 1 + 8 - 2
+        {405, 500, 4, 2, 400, 500},  // a corpse part: 5 <= 4 + 5 - 2
+        {408, 500, 4, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        float hx = -1, hy = -1;
+        EXPECT_EQ(me->SimpelCollision(c.x, c.y, c.r, hx, hy), c.code) << c.x << "," << c.y;
+        EXPECT_NEAR(hx, c.hitX, 1e-3) << c.x << "," << c.y;
+        EXPECT_NEAR(hy, c.hitY, 1e-3) << c.x << "," << c.y;
+    }
+
+    struct WallCase {
+        float x, y;
+        int code;
+        float hitX, hitY;
+    } walls[] = {{300, 300, 0, 0, 0}, {300, 750, -1, 0, 752}, {750, 300, -1, 752, 0}, {750, 750, -1, 0, 752}};
+    for (const WallCase& w : walls) {
+        float hx = -1, hy = -1;
+        EXPECT_EQ(me->SimpelCollision_Wallcheck(w.x, w.y, 4, hx, hy), w.code) << w.x << "," << w.y;
+        EXPECT_EQ(hx, w.hitX);
+        EXPECT_EQ(hy, w.hitY);
+    }
+}
+
+}  // namespace
+}  // namespace world_test
