@@ -1,0 +1,246 @@
+// Computer players: each frame a target, three probes ahead and the first
+// matching row of the decision table, then the snake's collisions and move.
+#include "AIPlayer.h"
+
+#include "Actions.h"
+#include "Buffs.h"
+#include "Game.h"
+#include "Menu.h"
+#include "Snake.h"
+#include "Startup.h"
+#include "Wall.h"
+#include "framework/Clock.h"
+#include "framework/Numbers.h"
+#include "framework/Random.h"
+
+namespace {
+
+// A probe result: empty, or [distance, hit x, hit y, code].
+using Probe = std::vector<float>;
+
+bool Hits(const Probe& p) { return !p.empty(); }
+// A wall (-1) or the player's own body (1).
+bool WallOrOwn(const Probe& p) { return fw::FloatAbs(p[3]) == 1; }
+// Another snake, a corpse or a piece.
+bool Other(const Probe& p) { return p[3] == 2; }
+
+// Turns the snake toward (x, y) when it lies more than band degrees off the
+// heading; gives the difference.
+float SteerToward(TSnake& s, float x, float y, float band) {
+    const float d = AngleDifference(s.posX, s.posY, x, y, s.angle);
+    if (d > band) {
+        s.MOVE_Right();
+    } else if (d < -band) {
+        s.MOVE_Left();
+    }
+    return d;
+}
+
+// The current action is a bite with more than 500 ms left.
+bool BitingWithTimeLeft(TSnake& s) {
+    return s.ACTION->Flag() == 1 && fw::ClockBefore(FrameTimeAfter(500), s.ACTION->endTime);
+}
+
+// The first row of the decision table whose condition holds.
+void Decide(TSnake& s, const TSnakePtr& target, float aimX, float aimY, const Probe& A, const Probe& R,
+            const Probe& L) {
+    const bool a = Hits(A), r = Hits(R), l = Hits(L);
+    auto canAct = [&] { return s.NewActionPossible() == 1; };
+
+    if (!a && !r && !l) {
+        const float d = SteerToward(s, aimX, aimY, 5);
+        if (d >= -5 && d <= 5 && target && target->isKilled == 0 && Distance(s.posX, s.posY, aimX, aimY) > 100 &&
+            s.laenge > 2 && s.laenge < 12 && fw::Rand(0, 10) == 0)
+            s.Choke();
+        return;
+    }
+    if (a && r && !l && WallOrOwn(A) && WallOrOwn(R)) {
+        s.MOVE_Left();
+        return;
+    }
+    if (a && l && !r && WallOrOwn(A) && WallOrOwn(L)) {
+        s.MOVE_Right();
+        return;
+    }
+    if (a && Other(A) && !r && !l && canAct()) {
+        s.Attack();
+        return;
+    }
+    if (r && Other(R) && !a && !l && canAct()) {
+        s.Attack();
+        s.MOVE_Right();
+        return;
+    }
+    if (l && Other(L) && !a && !r && canAct()) {
+        s.Attack();
+        s.MOVE_Left();
+        return;
+    }
+    if (a && Other(A) && r && !l && canAct()) {
+        s.Attack();
+        s.MOVE_Left();
+        return;
+    }
+    if (a && Other(A) && l && !r && canAct()) {
+        s.Attack();
+        s.MOVE_Right();
+        return;
+    }
+    if (a && Other(A) && BitingWithTimeLeft(s)) {
+        SteerToward(s, A[1], A[2], 3);
+        return;
+    }
+    if (r && Other(R) && BitingWithTimeLeft(s)) {
+        SteerToward(s, R[1], R[2], 3);
+        return;
+    }
+    if (l && Other(L) && BitingWithTimeLeft(s)) {
+        SteerToward(s, L[1], L[2], 3);
+        return;
+    }
+    // Away from a wall, the own body, or a snake it cannot bite now.
+    auto avoid = [&](const Probe& p) { return WallOrOwn(p) || (Other(p) && !canAct()); };
+    if (r) {
+        if (avoid(R)) s.MOVE_Left();
+        return;
+    }
+    if (l) {
+        if (avoid(L)) s.MOVE_Right();
+        return;
+    }
+    if (avoid(A)) {
+        const float d = AngleDifference(s.posX, s.posY, A[1], A[2], s.angle);
+        if (d > 0) {
+            s.MOVE_Left();
+        } else if (d < 0) {
+            s.MOVE_Right();
+        } else if (fw::Rand(0, 1) == 0) {
+            s.MOVE_Left();
+        } else {
+            s.MOVE_Right();
+        }
+    }
+}
+
+}  // namespace
+
+TAISpieler::TAISpieler() : updateTimer(fw::MillisecondClock()) { index = 1; }
+
+int TAISpieler::Update() {
+    if (!(lives >= 1)) return -1;
+    if (!schlange) {
+        RespawnSnake();
+        return 0;
+    }
+    if (lives > static_cast<float>(SiegPunktzahl) && MainMenu) MainMenu->loose(index);
+    if (schlange->buff->Update() == -1) schlange->buff = Tbuff_nothing::Create(0, 0);
+
+    // Held for the whole update: the collision test below may end the snake.
+    const TSnakePtr s = schlange;
+    if (!target || target->isKilled == 1) {
+        target = FindTarget(*s, -1);
+    } else {
+        const float d = DistanceCapped(s->posX, s->posY, target->posX, target->posY, -1);
+        if (TSnakePtr nearer = FindTarget(*s, d)) target = nearer;
+    }
+
+    float aimX = static_cast<float>(s->posX + fw::CosDegrees(s->angle));
+    float aimY = static_cast<float>(s->posY + fw::SinDegrees(s->angle));
+    if (target) {
+        aimX = target->posX;
+        aimY = target->posY;
+    }
+
+    const Probe A = CheckNextFrames(80, 4, 10);
+    s->angle += 45;
+    const Probe R = CheckNextFrames(50, 4, 10);
+    s->angle -= 90;
+    const Probe L = CheckNextFrames(50, 4, 10);
+    s->angle += 45;
+
+    Decide(*s, target, aimX, aimY, A, R, L);
+
+    s->CheckCollision(s->ACTION->Flag());
+    if (schlange) schlange->Move();
+    return 0;
+}
+
+int TAISpieler::Draw() {
+    if (schlange) schlange->Draw();
+    return 0;
+}
+
+std::vector<float> TAISpieler::CheckNextFrames(int dist, float r, int step) {
+    int stride = step > 0 ? step - 1 : step;
+    if (stride < 0) stride = 0;
+    float hitX = 0, hitY = 0;
+    const TSnake& s = *schlange;
+    for (int c = 6; c <= dist - 6;) {
+        const float px = static_cast<float>(s.posX + fw::CosDegrees(s.angle) * c);
+        const float py = static_cast<float>(s.posY + fw::SinDegrees(s.angle) * c);
+        c += stride;
+        r += 3;
+        if (SimpelCollision_Wallcheck(px, py, r, hitX, hitY) == -1)
+            return {static_cast<float>(c), (px + hitX) / 2, (py + hitY) / 2, -1};
+        const int code = SimpelCollision(px, py, r, hitX, hitY);
+        if (code > 0) return {static_cast<float>(c), (px + hitX) / 2, (py + hitY) / 2, static_cast<float>(code)};
+        c += 1;
+    }
+    return {};
+}
+
+TSnakePtr FindTarget(const TSnake& snake, float maxDist) {
+    const bool nearest = maxDist == -1;
+    float best = nearest ? 1000000.0f : maxDist;
+    const float nearCorpse = nearest ? 75.0f : 100.0f;
+    TSnakePtr found;
+    const float hx = snake.posX, hy = snake.posY;
+
+    TSnakePtr nearCorpseFound;
+    CorpseList->Walk([&](const TSnakePtr& c) {
+        if (c->time <= 30 || !dynamic_cast<const TSnakeRotten*>(c.get())) return true;
+        if (DistanceCapped(c->posX, c->posY, hx, hy, -1) < nearCorpse) {
+            nearCorpseFound = c;
+            return false;
+        }
+        const float d = DistanceCapped(c->posX, c->posY, hx, hy, best);
+        if (d < best) {
+            best = d;
+            found = c;
+        }
+        return true;
+    });
+    if (nearCorpseFound) return nearCorpseFound;
+
+    // The players but the first one of the snake's owner, as the owner's
+    // copy of the list without its own entry would give them.
+    bool ownSkipped = false;
+    PlayerList->Walk([&](const TSpielerPtr& pl) {
+        if (!ownSkipped && pl->index == snake.owner.index) {
+            ownSkipped = true;
+            return;
+        }
+        const TSnake* o = pl->schlange.get();
+        if (!o) return;
+        const float d = DistanceCapped(o->posX, o->posY, hx, hy, best);
+        if (d < best) {
+            best = d;
+            found = pl->schlange;
+        }
+    });
+    return found;
+}
+
+float DistanceCapped(float x1, float y1, float x2, float y2, float cap) {
+    if (cap == -1) return Distance(x1, y1, x2, y2);
+    if (ManhattanDistance(x1, y1, x2, y2) >= cap * 4) return 100000;
+    const float d = Distance(x1, y1, x2, y2);
+    return d > cap ? 100000 : d;
+}
+
+std::shared_ptr<TAIDummyPoint> TAIDummyPoint::Create(float x, float y) {
+    auto p = std::make_shared<TAIDummyPoint>();
+    p->posx = x;
+    p->posy = y;
+    return p;
+}
