@@ -1,6 +1,7 @@
 // The snake actions: timing, flags, cooldowns and their motion.
 #include <cmath>
 
+#include "Projectiles.h"
 #include "WorldFixture.h"
 
 namespace world_test {
@@ -41,6 +42,27 @@ TEST_F(ActionsTest, SpawnStandsStillUntilATurnOrItsTenSeconds) {
     EXPECT_EQ(s->posX, 300);
     s->Move();
     EXPECT_NEAR(s->posX, 301, 1e-4);
+}
+
+TEST_F(ActionsTest, SpawnRingShowsInTheFirstFrameAndEvery30th) {
+    const auto s = Snake();
+    struct Step {
+        int call;
+        std::size_t particles;
+    } steps[] = {{1, 15}, {30, 15}, {31, 30}, {60, 30}, {61, 45}};
+    int call = 0;
+    for (const Step& st : steps) {
+        while (call < st.call) {
+            s->Move();
+            ++call;
+        }
+        EXPECT_EQ(ParticleList->Count(), st.particles) << call;
+    }
+    for (const TPartikelPtr& p : *ParticleList) {
+        ASSERT_NE(std::dynamic_pointer_cast<TPartikel_Spawn>(p), nullptr);
+        EXPECT_EQ(p->posX, 300);
+        EXPECT_EQ(p->posY, 300);
+    }
 }
 
 TEST_F(ActionsTest, BiteLungesUntil60MsAreLeftThenCoolsDown2000) {
@@ -97,6 +119,18 @@ TEST_F(ActionsTest, ChokeMovesTheBulgeToTheNeckAndSpits) {
         EXPECT_NEAR(s->posX, 301 + f, 1e-3) << f;
     }
     EXPECT_EQ(s->ACTION->endTime, start + 120 + 1000);  // the spit's cooldown
+
+    // The spat part flies from the head along the heading, credited to the player.
+    ASSERT_EQ(ProjectileList->Count(), 1u);
+    const TGeschoss& shot = *ProjectileList->First();
+    EXPECT_NEAR(shot.posX, 303, 1e-3);
+    EXPECT_EQ(shot.posY, 300);
+    EXPECT_EQ(shot.angle, 0);
+    EXPECT_NEAR(shot.ssize, bulge, 1e-5);
+    EXPECT_EQ(shot.aussehen, tail->aussehen);
+    EXPECT_EQ(shot.speed, 2);
+    EXPECT_EQ(shot.owner, 1);
+    EXPECT_EQ(shot.color, s->color);
 }
 
 TEST_F(ActionsTest, ChokeWhoseBodyWasBittenShortEndsWith2000) {

@@ -55,10 +55,13 @@ TEST_F(CollisionTest, ContactNeedsAnOverlapOfTwoPixels) {
         Player(2, 314, 300, 180);
         Player(3, 500, 300, 90);
         const int result = a->schlange->CheckCollision(0);
-        if (c.dies)
+        if (c.dies) {
             ExpectDied(result, a);
-        else
+            EXPECT_EQ(RipTexts(), (std::vector<std::pair<float, float>>{{c.ax, c.ay}}));
+        } else {
             EXPECT_EQ(result, 0);
+            EXPECT_EQ(ParticleList->Count(), 0u);
+        }
     }
 }
 
@@ -151,6 +154,11 @@ TEST_F(CollisionTest, LivesWonByEating) {
         const TSnakePtr s = a->schlange;
         EXPECT_EQ(s->CheckCollision(1), 0);
         EXPECT_FLOAT_EQ(a->lives, 10 + c.gain);
+        // Only a bitten head shows "R.I.P", at the head's place.
+        if (c.target == kLivingHead)
+            EXPECT_EQ(RipTexts(), (std::vector<std::pair<float, float>>{{310, 300}}));
+        else
+            EXPECT_EQ(ParticleList->Count(), 0u);
         if (c.newNeckRadius < 0) {
             EXPECT_EQ(s->parts->Count(), 5u);
             EXPECT_EQ(b->schlange, nullptr);  // the victim died
@@ -289,6 +297,7 @@ TEST_F(CollisionTest, ImmunityProtectsOnlyTheBittenSnake) {
         b->schlange->buff = TBuff_Godmode::Create(1.0f, 3000);
         const PlayerPtr a = Player(1, c.ax, c.ay, c.aHeading);
         ExpectDied(a->schlange->CheckCollision(1), a);
+        EXPECT_EQ(RipTexts(), (std::vector<std::pair<float, float>>{{c.ax, c.ay}}));  // at the biter's own head
         EXPECT_EQ(b->lives, 10);
         ASSERT_NE(b->schlange, nullptr);
         EXPECT_EQ(b->schlange->parts->Count(), 5u);

@@ -83,5 +83,39 @@ TEST_F(GameTest, EveryGameHasExactlyTheFourBorderWalls) {
     }
 }
 
+// Snakes point back at their players and actions at their snakes without
+// owning them: once the lists let go, a played game is freed whole.
+TEST_F(GameTest, AFinishedGameFreesEverything) {
+    std::vector<std::weak_ptr<void>> objects;
+    {
+        TGame::Create(2, 2);
+        const std::vector<TSpielerPtr> players = PlayerList->ToArray();
+        for (const TSpielerPtr& p : players) {
+            objects.push_back(p);
+            objects.push_back(p->schlange);
+            objects.push_back(p->schlange->ACTION);
+            objects.push_back(p->schlange->buff);
+            objects.push_back(p->schlange->parts);
+        }
+        // A death with its corpse and respawn, a choke's spit, a cut tail.
+        players[1]->KillSnake();
+        objects.push_back(CorpseList->First());
+        const TSnakePtr s = players[0]->schlange;
+        TSnakeAction::CreateIdle(*s, -1);
+        s->Choke();
+        for (int f = 1; f <= 60; ++f) {  // past the respawn 3000 ms on
+            FrameTime += 60;
+            PlayerPass();
+        }
+        ASSERT_NE(ProjectileList->Count(), 0u);
+        objects.push_back(ProjectileList->First());
+        objects.push_back(ParticleList->First());
+        objects.push_back(players[1]->schlange);  // respawned
+        ASSERT_NE(players[1]->schlange, nullptr);
+        CreateWorldLists();
+    }
+    for (std::size_t i = 0; i < objects.size(); ++i) EXPECT_TRUE(objects[i].expired()) << i;
+}
+
 }  // namespace
 }  // namespace world_test

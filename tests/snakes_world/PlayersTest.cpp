@@ -171,6 +171,29 @@ TEST_F(PlayersTest, RespawnAndItsImmunityFollowTheClock) {
     }
 }
 
+// The trail point runs from the death point (at the death's FrameTime) to the
+// respawn point (3000 ms later), a particle on every third waiting call.
+TEST_F(PlayersTest, RespawnTrailRunsFromTheDeathToTheRespawnPoint) {
+    const int32_t death = FrameTime;
+    const PlayerPtr p = Player(1, 300, 320, 0, 5, {0.2f, 0.4f, 0.6f});
+    p->KillSnake();
+    for (int32_t ms : {0, 1000, 2000, 3000}) {
+        FrameTime = death + ms;
+        p->RespawnSnake();
+    }
+    ASSERT_EQ(ParticleList->Count(), 2u);
+    const TPartikelPtr first = ParticleList->First(), last = ParticleList->Last();
+    for (const TPartikelPtr& t : {first, last}) {
+        EXPECT_NE(std::dynamic_pointer_cast<TPartikel_Spawn_location>(t), nullptr);
+        EXPECT_EQ(t->col, (Color{0.2f, 0.4f, 0.6f, 0}));
+        EXPECT_EQ(t->ssize, 8);
+    }
+    EXPECT_NEAR(first->posX, 300, 1e-2);
+    EXPECT_NEAR(first->posY, 320, 1e-2);
+    EXPECT_NEAR(last->posX, p->respawnMarkerX, 1e-2);
+    EXPECT_NEAR(last->posY, p->respawnMarkerY, 1e-2);
+}
+
 TEST_F(PlayersTest, BiteKeyWinsAndLeftWinsOverRight) {
     struct Case {
         bool bite, choke, tail, left, right;

@@ -66,6 +66,7 @@ Outcome Play(int frames) {
             EXPECT_FLOAT_EQ(CorpseList->First()->posX, 23.5f);
             EXPECT_FLOAT_EQ(CorpseList->First()->posY, 400);
             EXPECT_EQ(snake->isKilled, 1);
+            EXPECT_EQ(World::RipTexts(), (std::vector<std::pair<float, float>>{{23.5f, 400}}));
         }
         if (out.deathFrame > 0 && out.respawnFrame < 0 && p1->schlange) {
             out.respawnFrame = f;
@@ -80,6 +81,10 @@ Outcome Play(int frames) {
     }
     EXPECT_EQ(p2->lives, 3);
     EXPECT_EQ(PlayerList->Count(), 2u);
+    // Frames 40 to 226 wait: a trail particle on every third, from the first.
+    int trail = 0;
+    for (const TPartikelPtr& p : *ParticleList) trail += std::dynamic_pointer_cast<TPartikel_Spawn_location>(p) != nullptr;
+    EXPECT_EQ(trail, 63);
     return out;
 }
 

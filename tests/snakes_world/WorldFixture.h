@@ -12,6 +12,7 @@
 #include "Actions.h"
 #include "Buffs.h"
 #include "Game.h"
+#include "Particles.h"
 #include "Players.h"
 #include "Snake.h"
 #include "Startup.h"
@@ -99,6 +100,18 @@ public:
         for (const TSnakePartPtr& p : *s.parts)
             if (i++ == k) return p;
         return nullptr;
+    }
+
+    // The "R.I.P" texts listed, with their positions.
+    static std::vector<std::pair<float, float>> RipTexts() {
+        std::vector<std::pair<float, float>> at;
+        for (const TPartikelPtr& p : *ParticleList)
+            if (auto text = std::dynamic_pointer_cast<TPartikel_Text>(p)) {
+                EXPECT_EQ(text->str, "R.I.P");
+                EXPECT_EQ(text->ssize, 12);
+                at.emplace_back(text->posX, text->posY);
+            }
+        return at;
     }
 
     // One game frame's player pass, without drawing.
