@@ -50,7 +50,10 @@ int ConfigFile::Close(const ConfigFilePtr& cfg) {
         if (out) {
             for (const auto& [name, pairs] : *cfg->Data) {
                 out->WriteLine("[" + name + "]");
-                for (const auto& [key, value] : pairs) out->WriteLine(key + " = " + value);
+                // A key starting with "[" would read back as a section line;
+                // keys are trimmed on reading, so a blank before it is enough.
+                for (const auto& [key, value] : pairs)
+                    out->WriteLine((key.starts_with('[') ? " " : "") + key + " = " + value);
                 out->WriteLine("");
             }
             fw::CloseFile(out);

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #define OV_EXCLUDE_STATIC_CALLBACKS
 #include <vorbis/vorbisfile.h>
@@ -45,40 +46,57 @@ int MemSeek(void* source, ogg_int64_t offset, int whence) {
 
 long MemTell(void* source) { return static_cast<long>(static_cast<MemorySource*>(source)->pos); }
 
+// Releases the decoder on every way out of DecodeOggVorbis once it is open
+// (a failed open releases what it took itself).
+struct OpenVorbisFile {
+    OggVorbis_File vf;
+    bool open = false;
+    ~OpenVorbisFile() {
+        if (open) ov_clear(&vf);
+    }
+};
+
+// Appends decoded frames until the end, damage past which nothing can be
+// read, or a change of format.
+void DecodeFrames(OggVorbis_File& vf, TSoundData& sound) {
+    for (;;) {
+        float** pcm = nullptr;
+        int link = 0;
+        long frames = ov_read_float(&vf, &pcm, 4096, &link);
+        if (frames == OV_HOLE) continue;  // a gap in the data; decoding goes on after it
+        // The end, or damage past which nothing can be read: keep what came so far.
+        if (frames <= 0) return;
+        // A chained stream may switch format; a sound keeps one, so it ends there.
+        const vorbis_info* linkInfo = ov_info(&vf, link);
+        if (linkInfo == nullptr || linkInfo->channels != sound.channels || linkInfo->rate != sound.rate) return;
+        // The buffer grows by what was decoded: the length the stream claims
+        // in its last page may be anything.
+        for (long i = 0; i < frames; ++i)
+            for (int c = 0; c < sound.channels; ++c) sound.samples.push_back(pcm[c][i]);
+    }
+}
+
 }  // namespace
 
 TSoundDataPtr DecodeOggVorbis(const unsigned char* data, std::size_t size) {
     if (data == nullptr || size == 0) return nullptr;
     MemorySource src{data, size, 0};
     ov_callbacks callbacks{MemRead, MemSeek, nullptr, MemTell};
-    OggVorbis_File vf;
-    if (ov_open_callbacks(&src, &vf, nullptr, 0, callbacks) != 0) return nullptr;
+    OpenVorbisFile file;
+    if (ov_open_callbacks(&src, &file.vf, nullptr, 0, callbacks) != 0) return nullptr;
+    file.open = true;
 
+    const vorbis_info* info = ov_info(&file.vf, -1);
+    if (info == nullptr || (info->channels != 1 && info->channels != 2) || info->rate <= 0) return nullptr;
     auto sound = std::make_shared<TSoundData>();
-    const vorbis_info* info = ov_info(&vf, -1);
-    bool ok = info != nullptr && (info->channels == 1 || info->channels == 2) && info->rate > 0;
-    if (ok) {
-        sound->channels = info->channels;
-        sound->rate = static_cast<int>(info->rate);
-        ogg_int64_t total = ov_pcm_total(&vf, -1);
-        if (total > 0) sound->samples.reserve(static_cast<std::size_t>(total) * sound->channels);
+    sound->channels = info->channels;
+    sound->rate = static_cast<int>(info->rate);
+    try {
+        DecodeFrames(file.vf, *sound);
+    } catch (const std::bad_alloc&) {
+        // More than memory holds: the part decoded so far, as for damage.
     }
-    while (ok) {
-        float** pcm = nullptr;
-        int link = 0;
-        long frames = ov_read_float(&vf, &pcm, 4096, &link);
-        if (frames == OV_HOLE) continue;  // a gap in the data; decoding goes on after it
-        // The end, or damage past which nothing can be read: keep what came so far.
-        if (frames <= 0) break;
-        // A chained stream may switch format; a sound keeps one, so it ends there.
-        const vorbis_info* linkInfo = ov_info(&vf, link);
-        if (linkInfo == nullptr || linkInfo->channels != sound->channels || linkInfo->rate != sound->rate)
-            break;
-        for (long i = 0; i < frames; ++i)
-            for (int c = 0; c < sound->channels; ++c) sound->samples.push_back(pcm[c][i]);
-    }
-    ov_clear(&vf);
-    if (!ok || sound->samples.empty()) return nullptr;
+    if (sound->samples.empty()) return nullptr;
     return sound;
 }
 

@@ -58,6 +58,19 @@ namespace {
 // corrupt header.
 constexpr png_uint_32 kMaxSide = 16384;
 
+// Deflate packs at most 258 bytes into 2 bits, so no file is smaller than the
+// raw bytes of its pixels / 1032.
+constexpr uint64_t kMaxDeflateRatio = 1032;
+
+// False when a file of fileSize bytes cannot hold the pixels its header
+// claims, so that no picture is allocated for a header alone.
+bool FileCanHold(png_structp png, png_infop info, size_t fileSize) {
+    const uint64_t pixelBits = static_cast<uint64_t>(png_get_image_width(png, info)) *
+                               png_get_image_height(png, info) * png_get_bit_depth(png, info) *
+                               png_get_channels(png, info);
+    return static_cast<uint64_t>(fileSize) * kMaxDeflateRatio >= pixelBits / 8;
+}
+
 struct MemoryReader {
     const unsigned char* data;
     size_t size;
@@ -107,6 +120,7 @@ bool Decode(PngRead& r, MemoryReader& reader, DecodeTarget& target) {
     png_set_read_fn(r.png, &reader, ReadFromMemory);
     png_set_user_limits(r.png, kMaxSide, kMaxSide);
     png_read_info(r.png, r.info);
+    if (!FileCanHold(r.png, r.info, reader.size)) return false;
 
     const png_uint_32 width = png_get_image_width(r.png, r.info);
     const png_uint_32 height = png_get_image_height(r.png, r.info);

@@ -94,4 +94,24 @@ TEST(OggDecode, EmbeddedFileDecodes) {
     EXPECT_EQ(sound->channels, 1);
 }
 
+// The first two audio pages of Music.ogg (26688 stereo frames), the second
+// one claiming 2^62, 2^39 or 2^28 frames: the claim is no size to reserve.
+// The frames actually there come back, no exception leaves the decoder, and
+// the buffer holds about what was decoded (not the 2 GiB that 2^28 stereo
+// frames would take).
+TEST(OggDecode, FalseLengthClaimGivesWhatIsThere) {
+    for (const char* name : {"claims-2pow62-frames.ogg", "claims-2pow39-frames.ogg", "claims-2pow28-frames.ogg"}) {
+        SCOPED_TRACE(name);
+        const std::vector<unsigned char> bytes = FileBytes(std::string(REGRESSIONS_DIR) + "/ogg/" + name);
+        fw::TSoundDataPtr sound;
+        EXPECT_NO_THROW(sound = fw::DecodeOggVorbis(bytes.data(), bytes.size()));
+        ASSERT_TRUE(sound);
+        EXPECT_EQ(sound->channels, 2);
+        // Without the true length the last block is not trimmed: up to one block more.
+        EXPECT_GE(sound->Frames(), 26688);
+        EXPECT_LT(sound->Frames(), 26688 + 4096);
+        EXPECT_LT(sound->samples.capacity() * sizeof(float), 1u << 20);
+    }
+}
+
 }  // namespace

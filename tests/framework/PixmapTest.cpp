@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/resource.h>
 
 #include <csetjmp>
 #include <filesystem>
@@ -205,6 +206,68 @@ TEST(Pixmap, BrokenDataGivesNull) {
     for (size_t i = 0; i < broken.size(); ++i)
         EXPECT_EQ(fw::LoadPixmapPNG(broken[i].data(), broken[i].size()), nullptr) << "case " << i;
     EXPECT_EQ(fw::LoadPixmapPNG(nullptr, 0), nullptr);
+}
+
+// The peak memory of this process so far, in KiB.
+long PeakKiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// A header claiming 16384x16384 RGBA in a 142-byte file: refused before a
+// 1 GiB picture is allocated and cleared.
+TEST(Pixmap, HeaderClaimingMoreThanTheFileHoldsIsRefusedUnallocated) {
+    const std::vector<unsigned char> bytes = FileBytes(std::string(REGRESSIONS_DIR) + "/png/claims-16384x16384.png");
+    ASSERT_EQ(bytes.size(), 142u);
+    const long before = PeakKiB();
+    EXPECT_EQ(fw::LoadPixmapPNG(bytes.data(), bytes.size()), nullptr);
+    EXPECT_LT(PeakKiB() - before, 64 * 1024);
+}
+
+// A picture of one colour (all bytes 0) packed as tightly as deflate can.
+std::vector<unsigned char> EncodeBlank(int width, int height, int colorType, int bitDepth) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    std::vector<unsigned char> out;
+    std::vector<unsigned char> row(static_cast<size_t>(width) * 8, 0);
+    png_color colour{9, 8, 7};
+    if (setjmp(png_jmpbuf(png)) == 0) {
+        png_set_write_fn(png, &out, Append, nullptr);
+        png_set_compression_level(png, 9);
+        png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), bitDepth, colorType,
+                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_PLTE(png, info, &colour, 1);
+        png_write_info(png, info);
+        for (int y = 0; y < height; ++y) png_write_row(png, row.data());
+        png_write_end(png, info);
+    } else {
+        out.clear();
+    }
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+// The file holds little more than its stored pixel bytes / 1032 and still
+// loads; the 1-bit picture is far smaller than its RGBA bytes / 1032, so only
+// a bound on the stored bytes lets it through.
+TEST(Pixmap, TightlyPackedPicturesOfEverySizeLoad) {
+    const struct {
+        int width, height, colorType, bitDepth;
+    } cases[] = {
+        {4096, 4096, PNG_COLOR_TYPE_GRAY, 1},     {1024, 1024, PNG_COLOR_TYPE_RGB_ALPHA, 8},
+        {512, 512, PNG_COLOR_TYPE_RGB_ALPHA, 16}, {16384, 1, PNG_COLOR_TYPE_GRAY, 8},
+        {1, 16384, PNG_COLOR_TYPE_PALETTE, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " depth " + std::to_string(c.bitDepth));
+        const std::vector<unsigned char> png = EncodeBlank(c.width, c.height, c.colorType, c.bitDepth);
+        ASSERT_FALSE(png.empty());
+        auto pix = fw::LoadPixmapPNG(png.data(), png.size());
+        ASSERT_NE(pix, nullptr) << png.size() << " bytes";
+        EXPECT_EQ(pix->width, c.width);
+        EXPECT_EQ(pix->height, c.height);
+    }
 }
 
 }  // namespace

@@ -154,6 +154,20 @@ TEST_F(ConfigFileTest, KeepsBarsInKeysAndValues) {
     EXPECT_EQ(cfg->ReadEntry("Names", "new|key"), "a|b|");
 }
 
+// The line " [k=v" holds the key "[k": written at the start of a line it
+// would come back as a section header and the pair would be lost.
+TEST_F(ConfigFileTest, KeyStartingWithABracketReadsBackAsTheSameKey) {
+    ConfigFilePtr cfg = Load(ReadAll(std::string(REGRESSIONS_DIR) + "/config/key-starting-with-bracket.ini"));
+    EXPECT_EQ(cfg->ReadEntry("General", "[k"), "v");
+    cfg->WriteData("General", "KIzahl", "4");
+    ConfigFile::Close(cfg);
+    EXPECT_EQ(ReadAll(path), "[General]\r\nKIzahl = 4\r\n [k = v\r\nSpielerzahl = 2\r\n\r\n");
+    cfg = ConfigFile::LoadConfig(path);
+    EXPECT_EQ(Sections(*cfg), std::vector<std::string>{"General"});
+    EXPECT_EQ(cfg->ReadEntry("General", "[k"), "v");
+    EXPECT_EQ(cfg->ReadEntry("General", "Spielerzahl"), "2");
+}
+
 TEST_F(ConfigFileTest, MissingFileIsCreatedEmptyAndReadsAsNothing) {
     ConfigFilePtr cfg = ConfigFile::LoadConfig(path);
     EXPECT_TRUE(std::filesystem::is_regular_file(path));
