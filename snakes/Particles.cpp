@@ -56,8 +56,7 @@ void TPartikel::PaintCell(float alpha, float vt, float vb, bool rotated, float s
 }
 
 void TPartikel::List(const TPartikelPtr& particle, float x, float y, const Color& colour) {
-    particle->lifeTime =
-        static_cast<int32_t>(static_cast<uint32_t>(FrameTime) + static_cast<uint32_t>(particle->Life()));
+    particle->lifeTime = FrameTimeAfter(particle->Life());
     particle->posX = x;
     particle->posY = y;
     particle->col = colour.empty() ? Color{1, 1, 1} : colour;

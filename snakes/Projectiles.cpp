@@ -61,6 +61,21 @@ int TGeschoss::Draw() {
     return 0;
 }
 
+namespace {
+
+// Walks the list until hit(element) is true, and tells whether it was.
+template <typename T, typename F>
+bool FirstHit(const fw::TList<T>& list, F&& hit) {
+    bool found = false;
+    list.Walk([&](const T& element) {
+        found = hit(element);
+        return !found;
+    });
+    return found;
+}
+
+}  // namespace
+
 bool TGeschoss::Touches(float x, float y, float r) const {
     return ManhattanDistance(x, y, posX, posY) < r * 4 && Distance(x, y, posX, posY) <= r - 2;
 }
@@ -70,84 +85,73 @@ void TGeschoss::Splatter(float x, float y) const {
 }
 
 int TGeschoss::CheckCollision() {
-    for (const TWandPtr& wall : *WallList)
-        if (wall->CheckCollision(posX, posY, ssize) == 1) return 1;
+    if (FirstHit(*WallList, [&](const TWandPtr& wall) { return wall->CheckCollision(posX, posY, ssize) == 1; }))
+        return 1;
     // A projectile shrunk below zero slips through the wall boxes; it ends
     // where it leaves the field, as at a wall.
     const float field = static_cast<float>(FieldSize);
     if (!(posX >= 0 && posX <= field && posY >= 0 && posY <= field)) return 1;
 
-    for (const TSpielerPtr& player : *PlayerList)
-        if (player->schlange && HitPlayer(player) == 1) return 1;
+    if (FirstHit(*PlayerList, [&](const TSpielerPtr& player) { return player->schlange && HitPlayer(player); }))
+        return 1;
+    if (FirstHit(*CorpseList, [&](const TSnakePtr& corpse) { return HitCorpse(*corpse); })) return 1;
 
-    for (const TSnakePtr& corpse : *CorpseList)
-        if (HitCorpse(*corpse) == 1) return 1;
-
-    for (const TGeschossPtr& other : *ProjectileList) {
+    FirstHit(*ProjectileList, [&](const TGeschossPtr& other) {
         // Itself, by position: another one at exactly the same place is skipped too.
-        if (other->posX == posX && other->posY == posY) continue;
-        if (Touches(other->posX, other->posY, ssize + other->ssize)) {
-            angle += static_cast<float>(fw::Rand(0, 359));
-            other->angle += static_cast<float>(fw::Rand(0, 359));
-            PlaySoundFx(0);
-            return 0;
-        }
-    }
+        if (other->posX == posX && other->posY == posY) return false;
+        if (!Touches(other->posX, other->posY, ssize + other->ssize)) return false;
+        angle += static_cast<float>(fw::Rand(0, 359));
+        other->angle += static_cast<float>(fw::Rand(0, 359));
+        PlaySoundFx(0);
+        return true;
+    });
     return 0;
 }
 
-int TGeschoss::HitPlayer(const TSpielerPtr& player) {
+bool TGeschoss::HitPlayer(const TSpielerPtr& player) {
     TSnake& snake = *player->schlange;
+    // Held from a kill on: KillSnake drops the player's reference to the snake.
+    TSnakePtr dying;
     if (player->index != owner && Touches(snake.posX, snake.posY, 8 + ssize)) {
-        if (snake.buff->Flag() == 10) return 1;
+        if (snake.buff->Flag() == 10) return true;
         Splatter(snake.posX, snake.posY);
         snake.posX = -1000;
         snake.posY = -1000;
-        Kill(player);
-        return 1;
+        dying = player->schlange;
+        player->KillSnake();
+        return true;
     }
     // Every player's body, the shooter's too; the parts are tested with a
     // fixed 8 in place of this projectile's radius.
     int k = 0;
-    for (const TSnakePartPtr& part : *snake.parts) {
+    return FirstHit(*snake.parts, [&](const TSnakePartPtr& part) {
         ++k;
-        if (!Touches(part->posX, part->posY, part->sSize + 8)) continue;
-        if (snake.buff->Flag() == 10) return 1;
+        if (!Touches(part->posX, part->posY, part->sSize + 8)) return false;
+        if (snake.buff->Flag() == 10) return true;
         Splatter(part->posX, part->posY);
         part->sSize -= 0.8f * ssize;
         // Worn below zero, the neck or the part behind it is torn off and
         // the snake dies; a part further back stays with its negative size.
         if (part->sSize < 0 && k < 3) {
-            const TSnakePartPtr torn = part;
-            snake.parts->Remove(torn);
-            Kill(player);
+            snake.parts->Remove(part);
+            dying = player->schlange;
+            player->KillSnake();
         }
-        return 1;
-    }
-    return 0;
+        return true;
+    });
 }
 
-void TGeschoss::Kill(const TSpielerPtr& player) {
-    // Held while KillSnake drops the player's snake and may take the player
-    // off PlayerList.
-    const TSpielerPtr keepPlayer = player;
-    const TSnakePtr keepSnake = player->schlange;
-    keepPlayer->KillSnake();
-}
-
-int TGeschoss::HitCorpse(TSnake& corpse) {
+bool TGeschoss::HitCorpse(TSnake& corpse) {
     if (corpse.isRottenPart == 0 && Touches(corpse.posX, corpse.posY, 8 + ssize)) {
         Splatter(corpse.posX, corpse.posY);
         corpse.posX = -1000;
         corpse.posY = -1000;
-        return 1;
+        return true;
     }
-    for (const TSnakePartPtr& part : *corpse.parts)
-        if (Touches(part->posX, part->posY, ssize + part->sSize)) {
-            Splatter(part->posX, part->posY);
-            const TSnakePartPtr shot = part;
-            corpse.parts->Remove(shot);
-            return 1;
-        }
-    return 0;
+    return FirstHit(*corpse.parts, [&](const TSnakePartPtr& part) {
+        if (!Touches(part->posX, part->posY, ssize + part->sSize)) return false;
+        Splatter(part->posX, part->posY);
+        corpse.parts->Remove(part);
+        return true;
+    });
 }

@@ -35,8 +35,8 @@ private:
     bool Touches(float x, float y, float r) const;
     // Three bursts of meat chunks at a point hit, thrown along the heading.
     void Splatter(float x, float y) const;
-    // The tests against a player's living snake and against a corpse: 1 on a hit.
-    int HitPlayer(const TSpielerPtr& player);
-    static void Kill(const TSpielerPtr& player);
-    int HitCorpse(TSnake& corpse);
+    // The tests against a player's living snake and against a corpse: true
+    // when one used the projectile up.
+    bool HitPlayer(const TSpielerPtr& player);
+    bool HitCorpse(TSnake& corpse);
 };
