@@ -3,6 +3,7 @@
 #include "framework/Graphics.h"
 
 #include <GL/glew.h>
+#include <GL/glxew.h>
 #include <SDL.h>
 
 #include <algorithm>
@@ -14,12 +15,21 @@
 #include "framework/Fatal.h"
 #include "framework/Input.h"
 #include "framework/sdl/Internal.h"
+#include "framework/sdl/Letterbox.h"
 
 namespace fw {
 
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
+
+// Where a full screen's display is not the program's size, the program
+// draws into a picture of its own size, which Flip scales onto the display.
+struct Picture {
+    GLuint framebuffer = 0;
+    GLuint colour = 0;
+    GLuint depth = 0;  // depth (and stencil) when the program asked for them
+};
 
 struct Screen {
     SDL_Window* window = nullptr;
@@ -29,6 +39,7 @@ struct Screen {
     bool is2D = false;
     int swapInterval = -1;  // the interval last asked of the driver; -1 none yet
     SteadyClock::time_point lastPresent{};
+    Picture picture;  // framebuffer 0: the program draws straight to the display
 };
 
 Screen& Current() {
@@ -53,12 +64,26 @@ int& DriverFlags() {
 
 class OpenGL2DDriver : public TGraphicsDriver {};
 
+// SDL's last resorts when it finds no display: they show nothing.
+bool ShowsNothing(const char* driver) {
+    const std::string name = driver ? driver : "";
+    return name == "offscreen" || name == "dummy" || name == "evdev";
+}
+
 bool StartVideo() {
     if (SDL_WasInit(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == (SDL_INIT_VIDEO | SDL_INIT_EVENTS)) return true;
     // A scripted run must still end on SIGINT and SIGTERM; SDL would turn
     // them into close requests, which the script ignores.
     if (internal::ScriptActive()) SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+    // Without a display SDL falls back to a driver that shows nothing, and a
+    // player would wait for a window that never comes. A driver asked for
+    // (SDL_VIDEODRIVER or its hint), and the scripted mode, may run without one.
+    const char* chosen = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if ((!chosen || !*chosen) && !internal::ScriptActive() && ShowsNothing(SDL_GetCurrentVideoDriver())) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        Fatal("No display found: start the game in a desktop session (X11 or Wayland)");
+    }
     SetIdleHook(&PollSystem);
     return true;
 }
@@ -67,8 +92,96 @@ bool StartVideo() {
     Fatal("Unable to open a " + std::to_string(width) + "x" + std::to_string(height) + " screen: " + reason);
 }
 
+// The size of the window's pixels as the display has them. SDL reports the
+// size it asked for: on X a full-screen window gets it only once the window
+// manager obliges, and never where there is none, so GLX is asked as well.
+void DisplaySize(SDL_Window* window, int& width, int& height) {
+    SDL_GL_GetDrawableSize(window, &width, &height);
+    Display* display = glXGetCurrentDisplay();
+    if (!display || !glXQueryDrawable) return;  // not a GLX context
+    unsigned int w = 0, h = 0;
+    const GLXDrawable drawable = glXGetCurrentDrawable();
+    glXQueryDrawable(display, drawable, GLX_WIDTH, &w);
+    glXQueryDrawable(display, drawable, GLX_HEIGHT, &h);
+    if (w > 0 && h > 0) {
+        width = static_cast<int>(w);
+        height = static_cast<int>(h);
+    }
+}
+
+void DeletePicture(Picture& p) {
+    if (p.framebuffer) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteFramebuffers(1, &p.framebuffer);
+    }
+    if (p.colour) glDeleteRenderbuffers(1, &p.colour);
+    if (p.depth) glDeleteRenderbuffers(1, &p.depth);
+    p = Picture{};
+}
+
+// The program's own picture for a display of another size. Without
+// framebuffer objects the picture stays unscaled in the display's corner.
+Picture MakePicture(int width, int height, int flags) {
+    Picture p;
+    if (!GLEW_ARB_framebuffer_object && !GLEW_VERSION_3_0) return p;
+    glGenRenderbuffers(1, &p.colour);
+    glBindRenderbuffer(GL_RENDERBUFFER, p.colour);
+    glRenderbufferStorage(GL_RENDERBUFFER, (flags & GRAPHICS_ALPHABUFFER) ? GL_RGBA8 : GL_RGB8, width, height);
+    if (flags & (GRAPHICS_DEPTHBUFFER | GRAPHICS_STENCILBUFFER)) {
+        glGenRenderbuffers(1, &p.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, p.depth);
+        const bool stencil = flags & GRAPHICS_STENCILBUFFER;
+        glRenderbufferStorage(GL_RENDERBUFFER, stencil ? GL_DEPTH24_STENCIL8 : GL_DEPTH_COMPONENT24, width, height);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glGenFramebuffers(1, &p.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, p.framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, p.colour);
+    if (p.depth) {
+        const GLenum attachment =
+            (flags & GRAPHICS_STENCILBUFFER) ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT;
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, p.depth);
+    }
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        DeletePicture(p);
+        return p;
+    }
+    // A new context's viewport is the display's; the program's is its own size.
+    glViewport(0, 0, width, height);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    return p;
+}
+
+// Scales the program's picture onto the display's back buffer between black
+// bars. The program's GL state is left as it was.
+void ShowPicture(const Screen& s) {
+    int w = 0, h = 0;
+    DisplaySize(s.window, w, h);
+    const letterbox::Rect r = letterbox::FitPicture(s.width, s.height, w, h);
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    GLfloat clearColour[4];
+    GLboolean colourMask[4];
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColour);
+    glGetBooleanv(GL_COLOR_WRITEMASK, colourMask);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    // OpenGL's rows run upwards.
+    glBlitFramebuffer(0, 0, s.width, s.height, r.x, h - r.y - r.height, r.x + r.width, h - r.y, GL_COLOR_BUFFER_BIT,
+                      GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, s.picture.framebuffer);
+    glClearColor(clearColour[0], clearColour[1], clearColour[2], clearColour[3]);
+    glColorMask(colourMask[0], colourMask[1], colourMask[2], colourMask[3]);
+    if (scissor) glEnable(GL_SCISSOR_TEST);
+}
+
 void OpenScreen(int width, int height, int depth, int hertz, int flags, bool is2D) {
     EndGraphics();
+    // SDL would open a window of one pixel, and the player would see nothing.
+    if (width < 1 || height < 1) OpenFailed(width, height, "the width and the height must be at least 1");
     if (!StartVideo()) OpenFailed(width, height, SDL_GetError());
 
     SDL_GL_ResetAttributes();
@@ -120,6 +233,14 @@ void OpenScreen(int width, int height, int depth, int hertz, int flags, bool is2
     s.height = height;
     s.is2D = is2D;
     s.lastPresent = SteadyClock::now();
+    // SDL's size is the display mode it chose, the one the window manager
+    // gives a full-screen window.
+    if (depth > 0) {
+        int drawableWidth = 0, drawableHeight = 0;
+        SDL_GL_GetDrawableSize(window, &drawableWidth, &drawableHeight);
+        if (drawableWidth != width || drawableHeight != height) s.picture = MakePicture(width, height, flags);
+
+    }
     ++Generation();
     if (is2D) internal::Draw2DOpened(width, height);
 }
@@ -225,6 +346,7 @@ void EndGraphics() {
     Screen& s = Current();
     if (!s.window) return;
     if (s.is2D) internal::Draw2DClosed();
+    DeletePicture(s.picture);
     SDL_GL_MakeCurrent(s.window, nullptr);
     SDL_GL_DeleteContext(s.context);
     SDL_DestroyWindow(s.window);
@@ -241,6 +363,7 @@ void Flip(int sync) {
     if (s.window) {
         if (s.is2D) internal::Draw2DFlush();
         if (internal::ScriptActive()) internal::ScriptBeforeSwap(frame);
+        if (s.picture.framebuffer) ShowPicture(s);
         // The scripted mode never waits for the display.
         const bool waitForBlank = sync != 0 && !VirtualClockActive();
         UseSwapInterval(s, waitForBlank ? 1 : 0);
@@ -269,14 +392,30 @@ bool Screen2DOpen() { return Current().window && Current().is2D; }
 
 int ContextGeneration() { return Generation(); }
 
+void WindowToScreen(int& x, int& y) {
+    const Screen& s = Current();
+    if (!s.picture.framebuffer) return;
+    int w = 0, h = 0;
+    DisplaySize(s.window, w, h);
+    const letterbox::Rect shown = letterbox::FitPicture(s.width, s.height, w, h);
+    const letterbox::Point p = letterbox::ToPicture(shown, s.width, s.height, {x, y});
+    x = p.x;
+    y = p.y;
+}
+
 TPixmapPtr ReadBackBuffer() {
     Screen& s = Current();
     if (!s.window) return nullptr;
     int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(s.window, &w, &h);
+    DisplaySize(s.window, w, h);
     if (w <= 0 || h <= 0) return nullptr;
     auto pixmap = TPixmap::Create(w, h);
 
+    // What the display will show: a scaled picture is scaled first.
+    if (s.picture.framebuffer) {
+        ShowPicture(s);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    }
     // Leave the program's own read state as it was.
     GLint readBuffer = 0, packAlignment = 0, packBuffer = 0;
     glGetIntegerv(GL_READ_BUFFER, &readBuffer);
@@ -290,6 +429,7 @@ TPixmapPtr ReadBackBuffer() {
     glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
     glReadBuffer(static_cast<GLenum>(readBuffer));
     if (packBuffer) glBindBuffer(GL_PIXEL_PACK_BUFFER, static_cast<GLuint>(packBuffer));
+    if (s.picture.framebuffer) glBindFramebuffer(GL_READ_FRAMEBUFFER, s.picture.framebuffer);
 
     // OpenGL's rows run bottom-up; the screen is opaque whatever the alpha
     // channel holds.

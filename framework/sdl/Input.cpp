@@ -225,14 +225,20 @@ int KeyDown(int key) {
     return ValidKey(key) && State().keyDown[key] ? 1 : 0;
 }
 
+// The pointer is kept in window pixels and read in the screen's own
+// coordinates, which differ where a full screen scales the picture.
 int MouseX() {
     PollSystem();
-    return State().mouseX;
+    int x = State().mouseX, y = State().mouseY;
+    internal::WindowToScreen(x, y);
+    return x;
 }
 
 int MouseY() {
     PollSystem();
-    return State().mouseY;
+    int x = State().mouseX, y = State().mouseY;
+    internal::WindowToScreen(x, y);
+    return y;
 }
 
 int MouseHit(int button) {

@@ -10,10 +10,14 @@ namespace fw::internal {
 // True while a screen opened by Graphics (the 2D driver) is current.
 bool Screen2DOpen();
 // Reads the frame being drawn (GL_BACK, before the swap) into a pixmap,
-// top row first.
+// top row first: the display's pixels, so a full screen that scales the
+// program's picture gives the scaled picture between its bars.
 TPixmapPtr ReadBackBuffer();
 // Counts screens opened so far; GL objects made under an older count are gone.
 int ContextGeneration();
+// A window pixel in the screen's own coordinates: unchanged unless a full
+// screen shows the program's picture scaled between bars.
+void WindowToScreen(int& x, int& y);
 
 // --- Draw2D.cpp: the 2D driver's hooks, called by Graphics.cpp ----------------
 // After a 2D screen's OpenGL context is current: projection (one unit a
@@ -45,6 +49,7 @@ bool ScriptDeliverNextEvent();
 // Feeds one key (a key code of KeyCodes.h) or button change into the state
 // that the polled queries read; used by the event pump and by the script.
 void InjectKey(int code, bool down);
+// The pointer's position in window pixels.
 void InjectMouseMove(int x, int y);
 void InjectButton(int button, bool down);
 void InjectCloseRequest();
