@@ -1,3 +1,5 @@
+#include <cstdint>
+
 #include "Includes/ImageTypes.h"
 #include "Includes/TileSetClass.h"
 #include "TestSupport.h"
@@ -108,8 +110,21 @@ TEST_F(ImageTest, TileSetCutsTheStripCellByCell) {
         EXPECT_EQ(tile->width, 32);
         EXPECT_EQ(tile->ReadPixel(5, 5), 0xFF000000u + i + 1) << "tile " << i;  // cells left to right, then down
     }
-    // Map files may hold any tile number; those outside the set draw nothing.
-    for (int number : {-1, 3, 1000000}) tiles->Draw(number, TVector2D(16, 16));
+}
+
+TEST_F(ImageTest, TileNumberOutsideTheSetDrawsNothing) {
+    // Map files may hold any tile number; the game's set holds a few.
+    OpenGameScreen(64, 32);
+    WritePicture("Data/gfx/Map/TileSetInner.png", 64, 32);
+    const TTileSetPtr tiles = TTileSet::Create("Data/gfx/Map/TileSetInner.png", "TestSet", 2);
+    for (int number : {-1, 2, 3, 1000000, INT32_MIN}) tiles->Draw(number, TVector2D(16, 16));
+    tiles->Draw(1, TVector2D(48, 16));
+    const fw::TPixmapPtr frame = DrawnFrame();
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) ASSERT_EQ(frame->ReadPixel(x, y), 0xFF000000u) << x << "," << y;
+    EXPECT_EQ(frame->ReadPixel(48, 16), 0xFF000002u) << "tile 1 beside it is drawn";
+    EXPECT_EQ(frame->ReadPixel(32, 0), 0xFF000002u);
+    EXPECT_EQ(frame->ReadPixel(63, 31), 0xFF000002u);
 }
 
 }  // namespace

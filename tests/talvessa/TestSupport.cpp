@@ -12,6 +12,8 @@
 #include "Includes/INIWriter.h"
 #include "Includes/MapPackClass.h"
 #include "Includes/PlayerClass.h"
+#include "framework/Draw2D.h"
+#include "framework/Graphics.h"
 #include "framework/Pixmap.h"
 #include "framework/sdl/Internal.h"
 
@@ -36,6 +38,7 @@ void GameTest::SetUp() {
 }
 
 void GameTest::TearDown() {
+    fw::EndGraphics();
     for (int key : {37, 38, 39, 40}) fw::internal::InjectKey(key, false);
     fs::current_path(oldDir_);
     fs::remove_all(dir_);
@@ -66,6 +69,21 @@ void GameTest::RegisterGamePictures() {
     WritePicture("Data/gfx/Objects/ExitImage.png", 64, 32);
     TPlayer::Init();
     TGameObject::INITAll();
+}
+
+void GameTest::OpenGameScreen(int w, int h) {
+    fw::AutoMidHandle(true);
+    fw::Graphics(w, h);
+    fw::SetBlend(fw::ALPHABLEND);
+    fw::SetColor(255, 255, 255);
+    fw::SetAlpha(1);
+    fw::SetClsColor(0, 0, 0);
+    fw::Cls();
+}
+
+fw::TPixmapPtr GameTest::DrawnFrame() {
+    fw::internal::Draw2DFlush();
+    return fw::internal::ReadBackBuffer();
 }
 
 void PlayTest::SetUp() {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/Pixmap.h"
+
 class GameTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -21,6 +23,11 @@ protected:
     static void WritePicture(const std::string& path, int w, int h);
     // Registers every picture the player and the object kinds look up.
     static void RegisterGamePictures();
+    // A w x h window (under Xvfb in the tests) drawing as the game does:
+    // alpha blending, white, cleared to black. TearDown closes it.
+    static void OpenGameScreen(int w, int h);
+    // The frame drawn so far, read before the swap.
+    static fw::TPixmapPtr DrawnFrame();
 
 private:
     std::filesystem::path oldDir_;

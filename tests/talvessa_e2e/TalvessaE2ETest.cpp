@@ -6,59 +6,30 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 
+#include "TalvessaRun.h"
 #include "TutorialRoute.h"
 #include "framework/Pixmap.h"
-#include "tests/e2e/RunProgram.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// A copy of the program's folder that a test may change.
-std::string CopyProgram(const e2e::TempDir& dir) {
-    const std::string copy = dir / "Talvessa";
-    fs::copy(TALVESSA_DIR, copy, fs::copy_options::recursive);
-    return copy;
-}
-
-e2e::RunResult RunTalvessa(const std::string& programDir, const e2e::TempDir& dir, const std::string& script) {
-    e2e::RunOptions run;
-    run.executable = programDir + "/Talvessa";
-    run.environment["GAME_SCRIPT"] = dir.Write("script.txt", script);
-    run.workingDirectory = dir.Path();
-    run.timeoutSeconds = 240;
-    return e2e::Run(run);
-}
-
 bool Contains(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
-std::vector<std::string> DebugLogLines(const std::string& out) {
-    std::vector<std::string> logs;
-    for (const auto& line : e2e::Lines(out))
-        if (line.rfind("DebugLog:", 0) == 0) logs.push_back(line);
-    return logs;
-}
-
-// Counts white pixels in a rectangle of a captured frame.
-int WhitePixels(const std::string& png, int x0, int y0, int x1, int y1) {
-    fw::TPixmapPtr frame = fw::LoadPixmap(png);
-    if (!frame) return -1;
-    int count = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x)
-            if ((frame->ReadPixel(x, y) & 0xFFFFFF) == 0xFFFFFF) ++count;
-    return count;
-}
+bool White(uint32_t argb) { return (argb & 0xFFFFFFu) == 0xFFFFFFu; }
 
 // "Gewonnen!" is 9 glyphs of 8x16 with its top-left corner at the centre
 // of the 1024x768 screen: white to the right of the centre, nothing left of it.
 void ExpectWinScreen(const std::string& png) {
-    EXPECT_GT(WhitePixels(png, 512, 384, 512 + 72, 400), 40) << png;
-    EXPECT_EQ(WhitePixels(png, 0, 0, 512, 768), 0) << png;
-    EXPECT_EQ(WhitePixels(png, 512, 0, 1024, 384), 0) << png;
+    const fw::TPixmapPtr frame = LoadFrame(png);
+    ASSERT_TRUE(frame);
+    EXPECT_GT(CountPixels(*frame, 512, 384, 512 + 72, 400, White), 40) << png;
+    EXPECT_EQ(CountPixels(*frame, 0, 0, 512, 768, White), 0) << png;
+    EXPECT_EQ(CountPixels(*frame, 512, 0, 1024, 384, White), 0) << png;
 }
 
 }  // namespace
@@ -110,6 +81,29 @@ TEST(TalvessaStartUp, AMissingGraphicsKeyEndsWithTheReadersMessage) {
     const auto errLines = e2e::Lines(r.err);
     ASSERT_FALSE(errLines.empty());
     EXPECT_EQ(errLines.back(), "Wert 'Fullscreen' in 'Data/bin/INIs/Graphics.ini' konnte nicht gefunden werden");
+}
+
+// A size below 1, from a number of 0 or below or from text that is no number,
+// would open a window of one pixel: the program ends naming the size.
+TEST(TalvessaStartUp, AScreenSizeBelowOneEndsWithAnErrorNamingIt) {
+    const std::tuple<const char*, const char*, const char*, const char*> cases[] = {
+        {"abc", "768", "Selected: 0.00000000 | 768.000000", "Unable to open a 0x768 screen"},
+        {"0", "768", "Selected: 0.00000000 | 768.000000", "Unable to open a 0x768 screen"},
+        {"1024", "-1", "Selected: 1024.00000 | -1.00000000", "Unable to open a 1024x-1 screen"},
+    };
+    for (const auto& [x, y, selected, opening] : cases) {
+        e2e::TempDir dir;
+        const std::string program = CopyProgram(dir);
+        std::ofstream(program + "/Data/bin/INIs/Graphics.ini", std::ios::binary)
+            << "[Maininfos]\r\nMaxsolutions=1\r\n[Possible Solutions]\r\nX1=1024\r\nY1=768\r\n"
+               "[Standard]\r\nXSolution=" << x << "\r\nYSolution=" << y << "\r\nFullscreen=0\r\n";
+        auto r = RunTalvessa(program, dir, "limit 20\n");
+        EXPECT_EQ(r.exitStatus, 1) << r.Describe();
+        EXPECT_TRUE(Contains(e2e::Lines(r.out), selected)) << r.out;
+        const auto errLines = e2e::Lines(r.err);
+        ASSERT_FALSE(errLines.empty()) << r.Describe();
+        EXPECT_EQ(errLines.back(), std::string(opening) + ": the width and the height must be at least 1");
+    }
 }
 
 // Plays the whole pack with the keys a simulation of the game's own classes
