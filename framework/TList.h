@@ -91,6 +91,7 @@ public:
         auto n = std::make_shared<Node>();
         n->value = value;
         n->order = ++orderCounter_;
+        ++version_;
         n->prev = tail_;
         if (tail_) tail_->next = n; else head_ = n;
         tail_ = n.get();
@@ -102,6 +103,7 @@ public:
         auto n = std::make_shared<Node>();
         n->value = value;
         n->order = ++orderCounter_;
+        ++version_;
         n->next = head_;
         if (head_) head_->prev = n.get(); else tail_ = n.get();
         head_ = n;
@@ -116,6 +118,7 @@ public:
         auto n = std::make_shared<Node>();
         n->value = value;
         n->order = ++orderCounter_;
+        ++version_;
         n->prev = at->prev;
         n->next = link.node_;
         if (at->prev) at->prev->next = n; else head_ = n;
@@ -169,10 +172,14 @@ public:
         tail_ = nullptr;
         count_ = 0;
         ++clears_;
+        ++version_;
     }
 
     bool Contains(const T& value) const { return static_cast<bool>(FindLink(value)); }
     std::size_t Count() const { return count_; }
+    // Changes with every entry added or removed and with Clear, so that a
+    // copy made of the list can tell whether it still matches.
+    uint64_t Version() const { return version_; }
     bool IsEmpty() const { return count_ == 0; }
     // An empty list gives the empty value (a null pointer for objects).
     const T& First() const { return head_ ? head_->value : Empty(); }
@@ -220,6 +227,7 @@ private:
         if (n->next) n->next->prev = n->prev; else tail_ = n->prev;
         // n->next is kept: a walk that stands on n goes on from there.
         --count_;
+        ++version_;
         if (walks_ > 0) parked_.push_back(std::move(keep));
     }
 
@@ -277,6 +285,7 @@ private:
     std::size_t count_ = 0;
     uint64_t clears_ = 0;
     uint64_t orderCounter_ = 0;
+    uint64_t version_ = 0;
     mutable int walks_ = 0;                 // Walk calls running
     mutable std::vector<NodePtr> parked_;   // entries unlinked meanwhile
 };

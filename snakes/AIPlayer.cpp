@@ -2,8 +2,11 @@
 // matching row of the decision table, then the snake's collisions and move.
 #include "AIPlayer.h"
 
+#include <optional>
+
 #include "Actions.h"
 #include "Buffs.h"
+#include "ContactIndex.h"
 #include "Game.h"
 #include "Menu.h"
 #include "Snake.h"
@@ -16,13 +19,13 @@
 namespace {
 
 // A probe result: empty, or [distance, hit x, hit y, code].
-using Probe = std::vector<float>;
+using ProbeResult = std::vector<float>;
 
-bool Hits(const Probe& p) { return !p.empty(); }
+bool Hits(const ProbeResult& p) { return !p.empty(); }
 // A wall (-1) or the player's own body (1).
-bool WallOrOwn(const Probe& p) { return fw::FloatAbs(p[3]) == 1; }
+bool WallOrOwn(const ProbeResult& p) { return fw::FloatAbs(p[3]) == 1; }
 // Another snake, a corpse or a piece.
-bool Other(const Probe& p) { return p[3] == 2; }
+bool Other(const ProbeResult& p) { return p[3] == 2; }
 
 // Turns the snake toward (x, y) when it lies more than band degrees off the
 // heading; gives the difference.
@@ -42,8 +45,8 @@ bool BitingWithTimeLeft(TSnake& s) {
 }
 
 // The first row of the decision table whose condition holds.
-void Decide(TSnake& s, const TSnakePtr& target, float aimX, float aimY, const Probe& A, const Probe& R,
-            const Probe& L) {
+void Decide(TSnake& s, const TSnakePtr& target, float aimX, float aimY, const ProbeResult& A, const ProbeResult& R,
+            const ProbeResult& L) {
     const bool a = Hits(A), r = Hits(R), l = Hits(L);
     auto canAct = [&] { return s.NewActionPossible() == 1; };
 
@@ -99,7 +102,7 @@ void Decide(TSnake& s, const TSnakePtr& target, float aimX, float aimY, const Pr
         return;
     }
     // Away from a wall, the own body, or a snake it cannot bite now.
-    auto avoid = [&](const Probe& p) { return WallOrOwn(p) || (Other(p) && !canAct()); };
+    auto avoid = [&](const ProbeResult& p) { return WallOrOwn(p) || (Other(p) && !canAct()); };
     if (r) {
         if (avoid(R)) s.MOVE_Left();
         return;
@@ -151,12 +154,18 @@ int TAISpieler::Update() {
         aimY = target->posY;
     }
 
-    const Probe A = CheckNextFrames(80, 4, 10);
+    // The ahead probe reaches farthest: points up to 80 - 6 pixels ahead,
+    // radii up to 4 + 3 * 7.
+    std::optional<ProbeScene> scene;
+    if (UseContactIndex) scene.emplace(*this, s->posX, s->posY, 74, 25);
+    probeScene_ = scene ? &*scene : nullptr;
+    const ProbeResult A = CheckNextFrames(80, 4, 10);
     s->angle += 45;
-    const Probe R = CheckNextFrames(50, 4, 10);
+    const ProbeResult R = CheckNextFrames(50, 4, 10);
     s->angle -= 90;
-    const Probe L = CheckNextFrames(50, 4, 10);
+    const ProbeResult L = CheckNextFrames(50, 4, 10);
     s->angle += 45;
+    probeScene_ = nullptr;
 
     Decide(*s, target, aimX, aimY, A, R, L);
 
@@ -182,11 +191,22 @@ std::vector<float> TAISpieler::CheckNextFrames(int dist, float r, int step) {
         r += 3;
         if (SimpelCollision_Wallcheck(px, py, r, hitX, hitY) == -1)
             return {static_cast<float>(c), (px + hitX) / 2, (py + hitY) / 2, -1};
-        const int code = SimpelCollision(px, py, r, hitX, hitY);
+        const int code = Probe(px, py, r, hitX, hitY);
         if (code > 0) return {static_cast<float>(c), (px + hitX) / 2, (py + hitY) / 2, static_cast<float>(code)};
         c += 1;
     }
     return {};
+}
+
+int TAISpieler::Probe(float x, float y, float r, float& hitX, float& hitY) const {
+    if (!probeScene_ || !probeScene_->Covers(x, y, r)) return SimpelCollision(x, y, r, hitX, hitY);
+    const int code = probeScene_->Test(x, y, r, hitX, hitY);
+    if (VerifyProbeScenes) {
+        float plainX = 0, plainY = 0;
+        const int plain = SimpelCollision(x, y, r, plainX, plainY);
+        if (plain != code || plainX != hitX || plainY != hitY) ++ProbeSceneMismatches;
+    }
+    return code;
 }
 
 TSnakePtr FindTarget(const TSnake& snake, float maxDist) {
@@ -196,21 +216,33 @@ TSnakePtr FindTarget(const TSnake& snake, float maxDist) {
     TSnakePtr found;
     const float hx = snake.posX, hy = snake.posY;
 
-    TSnakePtr nearCorpseFound;
-    CorpseList->Walk([&](const TSnakePtr& c) {
-        if (c->time <= 30 || !dynamic_cast<const TSnakeRotten*>(c.get())) return true;
-        if (DistanceCapped(c->posX, c->posY, hx, hy, -1) < nearCorpse) {
-            nearCorpseFound = c;
+    const TSnake* foundCorpse = nullptr;
+    bool nearCorpseFound = false;
+    auto corpse = [&](const TSnake& c, bool rotten) {
+        if (!rotten || c.time <= 30) return true;
+        if (DistanceCapped(c.posX, c.posY, hx, hy, -1) < nearCorpse) {
+            foundCorpse = &c;
+            nearCorpseFound = true;
             return false;
         }
-        const float d = DistanceCapped(c->posX, c->posY, hx, hy, best);
+        const float d = DistanceCapped(c.posX, c.posY, hx, hy, best);
         if (d < best) {
             best = d;
-            found = c;
+            foundCorpse = &c;
         }
         return true;
-    });
-    if (nearCorpseFound) return nearCorpseFound;
+    };
+    // The index knows each corpse's class, so the walk casts nothing.
+    if (UseContactIndex) {
+        const auto corpses = IndexedCorpses();
+        for (const CorpseEntry& e : *corpses)
+            if (!corpse(*e.corpse, e.rotten)) break;
+    } else {
+        CorpseList->Walk(
+            [&](const TSnakePtr& c) { return corpse(*c, dynamic_cast<const TSnakeRotten*>(c.get()) != nullptr); });
+    }
+    if (foundCorpse) found = std::const_pointer_cast<TSnake>(foundCorpse->shared_from_this());
+    if (nearCorpseFound) return found;
 
     // The players but the first one of the snake's owner, as the owner's
     // copy of the list without its own entry would give them.

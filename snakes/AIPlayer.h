@@ -5,6 +5,8 @@
 
 #include "Players.h"
 
+class ProbeScene;
+
 class TAISpieler : public TSpieler {
 public:
     int32_t updateTimer;       // clock at construction; nothing reads it
@@ -19,6 +21,12 @@ public:
     // Probes along the heading: empty, or [distance, hit x, hit y, code].
     std::vector<float> CheckNextFrames(int dist, float r, int step);
     std::vector<float> CheckWallCollision() { return {}; }
+
+private:
+    // What this frame's probes can reach, while Update runs them.
+    const ProbeScene* probeScene_ = nullptr;
+    // SimpelCollision, answered by the scene where it covers the probe.
+    int Probe(float x, float y, float r, float& hitX, float& hitY) const;
 };
 
 // The best target for the player owning snake; maxDist -1 the nearest.

@@ -3,6 +3,7 @@
 // deadly contact ends the call.
 #include "Actions.h"
 #include "Buffs.h"
+#include "ContactIndex.h"
 #include "Game.h"
 #include "Particles.h"
 #include "Players.h"
@@ -24,7 +25,7 @@ bool Touches(float x1, float y1, float x2, float y2, float radiusSum, float limi
 }
 
 bool Touches(float x1, float y1, float x2, float y2, float radiusSum) {
-    return Touches(x1, y1, x2, y2, radiusSum, radiusSum - 2);
+    return InContact(x1, y1, x2, y2, radiusSum);
 }
 
 void RipText(float x, float y) { TPartikel_Text::Create2("R.I.P", x, y, 12, -1000, {}); }
@@ -55,52 +56,73 @@ int TSnake::CheckCollision(int flag) {
         return -1;
     };
 
+    // The walks hold no reference per step; a deadly contact ends them, and
+    // the death follows at once.
+    bool dead = false;
+    auto deadly = [&] {
+        dead = true;
+        return false;
+    };
+
     // 1. Walls: the head as a 16 by 16 square.
-    for (const TWandPtr& wall : *WallList)
-        if (wall->CheckCollision(posX, posY, kHeadRadius)) return die();
+    WallList->Walk([&](const TWandPtr& wall) { return !wall->CheckCollision(posX, posY, kHeadRadius) || deadly(); });
+    if (dead) return die();
 
     // 2. The own body, only while idle. The neck trailing at its follow
     // distance sSize + 8 lies beyond the limit sSize + 6.
     if (flag == 0 || flag == -100) {
         bool neck = true;
-        for (const TSnakePartPtr& p : *parts) {
+        parts->Walk([&](const TSnakePartPtr& p) {
             const float radiusSum = kHeadRadius + p->sSize;
             const float limit = flag == -100 && neck ? p->sSize - 2 : radiusSum - 2;
-            if (Touches(posX, posY, p->posX, p->posY, radiusSum, limit)) return die();
             neck = false;
-        }
+            return !Touches(posX, posY, p->posX, p->posY, radiusSum, limit) || deadly();
+        });
+        if (dead) return die();
     }
 
-    // 3. Corpses: deadly unless biting, and then eaten.
-    for (const TSnakePtr& c : *CorpseList) {
-        const bool othersCorpse = c->owner && c->owner.index != owner.index;
-        if (c->isRottenPart == 0 && Touches(posX, posY, c->posX, c->posY, 2 * kHeadRadius)) {
-            if (flag != 1) return die();
-            AddPart(TSnakePart::Create(0, 0, 0, c->aussehen, color), color);
-            c->posX = -1000;
-            c->posY = -1000;
-            c->isRottenPart = 1;
+    // 3. Corpses: deadly unless biting, and then eaten. A listed corpse's
+    // parts lie still, so the index passes over those far from the head.
+    auto meetCorpse = [&](TSnake& c, bool partsNear) {
+        const bool othersCorpse = c.owner && c.owner.index != owner.index;
+        if (c.isRottenPart == 0 && Touches(posX, posY, c.posX, c.posY, 2 * kHeadRadius)) {
+            if (flag != 1) return deadly();
+            AddPart(TSnakePart::Create(0, 0, 0, c.aussehen, color), color);
+            c.posX = -1000;
+            c.posY = -1000;
+            c.isRottenPart = 1;
             if (othersCorpse) gain(2);
         }
-        const PartListPtr corpseParts = c->parts;
-        for (const TSnakePartPtr& p : *corpseParts) {
-            if (!Touches(posX, posY, p->posX, p->posY, kHeadRadius + p->sSize)) continue;
-            if (flag != 1) return die();
+        if (!partsNear) return true;
+        const PartListPtr corpseParts = c.parts;
+        corpseParts->Walk([&](const TSnakePartPtr& p) {
+            if (!Touches(posX, posY, p->posX, p->posY, kHeadRadius + p->sSize)) return true;
+            if (flag != 1) return deadly();
             corpseParts->Remove(p);
             AddPart(p, color);
             if (othersCorpse) gain(0.5f);
-        }
+            return true;
+        });
+        return !dead;
+    };
+    if (UseContactIndex) {
+        const auto corpses = IndexedCorpses();
+        for (const CorpseEntry& e : *corpses)
+            if (!meetCorpse(*e.corpse, e.PartsMayTouch(posX, posY, kHeadRadius))) break;
+    } else {
+        CorpseList->Walk([&](const TSnakePtr& c) { return meetCorpse(*c, true); });
     }
+    if (dead) return die();
 
     // 4. The other players' snakes. A snake skips itself by its head position.
-    for (const TSpielerPtr& pl : *PlayerList) {
+    PlayerList->Walk([&](const TSpielerPtr& pl) {
         const TSnakePtr o = pl->schlange;
-        if (!o) continue;
-        if (o->posX == posX && o->posY == posY) continue;
+        if (!o) return true;
+        if (o->posX == posX && o->posY == posY) return true;
         const bool othersSnake = pl->index != owner.index;
 
         if (Touches(posX, posY, o->posX, o->posY, 2 * kHeadRadius)) {
-            if (flag != 1 || Immune(*o)) return die();
+            if (flag != 1 || Immune(*o)) return deadly();
             if (o->ACTION->Flag() == 1) {
                 // Both bite: both angles are taken before either snake moves.
                 const float fromOther = AngleDifference(o->posX, o->posY, posX, posY, o->angle);
@@ -124,11 +146,11 @@ int TSnake::CheckCollision(int flag) {
         int k = 0;
         TSnakePtr tail;
         const PartListPtr body = o->parts;
-        for (const TSnakePartPtr& p : *body) {
+        body->Walk([&](const TSnakePartPtr& p) {
             ++k;
-            if (!pl->schlange) continue;
+            if (!pl->schlange) return true;
             if (Touches(posX, posY, p->posX, p->posY, kHeadRadius + p->sSize)) {
-                if (flag != 1 || Immune(*o)) return die();
+                if (flag != 1 || Immune(*o)) return deadly();
                 if (k < 3) {
                     pl->KillSnake();
                 } else {
@@ -142,7 +164,9 @@ int TSnake::CheckCollision(int flag) {
                 if (!tail) tail = std::make_shared<TSnakeRotten>();
                 tail->parts->AddLast(p);
             }
-        }
+            return true;
+        });
+        if (dead) return false;
         if (cut) {
             if (!tail) tail = std::make_shared<TSnakeRotten>();
             tail->posX = -1000;
@@ -152,6 +176,8 @@ int TSnake::CheckCollision(int flag) {
             tail->color = fw::ArraySlice(o->color, 0, 4);
             CorpseList->AddLast(tail);
         }
-    }
+        return true;
+    });
+    if (dead) return die();
     return 0;
 }

@@ -121,35 +121,41 @@ namespace {
 
 // The probes' circle test, with the probe radius and the target radius apart
 // where the rules differ.
-bool ProbeHits(float x, float y, float cx, float cy, float radiusSum) {
-    return ManhattanDistance(cx, cy, x, y) < radiusSum * 4 && Distance(cx, cy, x, y) <= radiusSum - 2;
-}
+bool ProbeHits(float x, float y, float cx, float cy, float radiusSum) { return InContact(cx, cy, x, y, radiusSum); }
 
 }  // namespace
 
 int TSpieler::SimpelCollision(float x, float y, float r, float& hitX, float& hitY) const {
     hitX = 0;
     hitY = 0;
-    auto hit = [&](float cx, float cy, int code) {
+    int code = 0;
+    // The first hit ends the walks; they hold no reference per step.
+    auto hit = [&](float cx, float cy, int c) {
         hitX = cx;
         hitY = cy;
-        return code;
+        code = c;
+        return false;
     };
-    for (const TSpielerPtr& pl : *PlayerList) {
-        const TSnakePtr s = pl->schlange;
-        if (!s) continue;
+    PlayerList->Walk([&](const TSpielerPtr& pl) {
+        const TSnake* s = pl->schlange.get();
+        if (!s) return true;
         const bool own = pl->index == index;
         if (!own && ProbeHits(x, y, s->posX, s->posY, 8 + r)) return hit(s->posX, s->posY, 2);
         // Body parts are tested with the constant 8 in place of the probe radius.
-        for (const TSnakePartPtr& p : *s->parts)
-            if (ProbeHits(x, y, p->posX, p->posY, 8 + p->sSize)) return hit(p->posX, p->posY, own ? 1 : 2);
-    }
-    for (const TSnakePtr& c : *CorpseList) {
+        s->parts->Walk([&](const TSnakePartPtr& p) {
+            return !ProbeHits(x, y, p->posX, p->posY, 8 + p->sSize) || hit(p->posX, p->posY, own ? 1 : 2);
+        });
+        return code == 0;
+    });
+    if (code != 0) return code;
+    CorpseList->Walk([&](const TSnakePtr& c) {
         if (c->isRottenPart == 0 && ProbeHits(x, y, c->posX, c->posY, 8 + r)) return hit(c->posX, c->posY, 2);
-        for (const TSnakePartPtr& p : *c->parts)
-            if (ProbeHits(x, y, p->posX, p->posY, r + p->sSize)) return hit(p->posX, p->posY, 2);
-    }
-    return 0;
+        c->parts->Walk([&](const TSnakePartPtr& p) {
+            return !ProbeHits(x, y, p->posX, p->posY, r + p->sSize) || hit(p->posX, p->posY, 2);
+        });
+        return code == 0;
+    });
+    return code;
 }
 
 int TSpieler::SimpelCollision_Wallcheck(float x, float y, float r, float& hitX, float& hitY) const {

@@ -38,14 +38,6 @@ int TWand::Draw() {
     return 0;
 }
 
-float Distance(float x1, float y1, float x2, float y2) {
-    return static_cast<float>(fw::SquareRoot((x1 - x2) * (x1 - x2) + (y1 - y2) * (y1 - y2)));
-}
-
-float ManhattanDistance(float x1, float y1, float x2, float y2) {
-    return static_cast<float>(fw::FloatAbs(x1 - x2) + fw::FloatAbs(y1 - y2));
-}
-
 // One correction each way, not a loop: headings are never wrapped, so the
 // result is off by whole turns for headings outside -180..540.
 float AngleDifference(float x1, float y1, float x2, float y2, float heading) {

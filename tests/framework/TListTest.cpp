@@ -215,3 +215,33 @@ TEST(TList, SortIsOrdinal) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every change of the entries moves the version on; walks and reads do not.
+TEST(TList, VersionMovesWithEveryChange) {
+    fw::TList<int> list;
+    const std::function<void(fw::TList<int>&)> changes[] = {
+        [](fw::TList<int>& l) { l.AddLast(1); },
+        [](fw::TList<int>& l) { l.AddFirst(2); },
+        [](fw::TList<int>& l) { l.InsertBeforeLink(3, l.FindLink(1)); },
+        [](fw::TList<int>& l) { l.Remove(2); },
+        [](fw::TList<int>& l) { l.RemoveLast(); },
+        [](fw::TList<int>& l) { l.RemoveLink(l.FindLink(3)); },
+        [](fw::TList<int>& l) { l.AddLast(4); l.Clear(); },
+        [](fw::TList<int>& l) { l.Clear(); },
+    };
+    for (const auto& change : changes) {
+        const uint64_t before = list.Version();
+        int sum = 0;
+        list.Walk([&](int v) { sum += v; });
+        for (int v : list) sum += v;
+        (void)list.Count();
+        (void)list.First();
+        EXPECT_EQ(list.Version(), before);
+        change(list);
+        EXPECT_NE(list.Version(), before);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,75 @@
+// Shortcuts for the contact tests of a crowded game, giving exactly the
+// results of the plain walks: the same first hit in the same walk order, the
+// same point and code.
+//
+// Corpses: each listed corpse with a box around its body parts, so that a
+// test far from a corpse passes over its parts. A box made once holds because
+// a listed corpse's parts never move and never grow: a dead snake is never
+// moved again, a tail piece gets its parts before it is listed, and later a
+// corpse only loses parts (eaten or shot off). The head is not in the box:
+// eating or a shot moves it off the field, so every test reads it where it is.
+//
+// Probes: the heads and parts a computer player's probes can reach in this
+// frame, gathered once before its three probes (nothing moves meanwhile).
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "WorldTypes.h"
+
+struct CorpseEntry {
+    // Listed while CorpseList is unchanged; the walks over the entries change
+    // no list. The weak reference tells a corpse from a later one made at
+    // the same address.
+    TSnake* corpse = nullptr;
+    std::weak_ptr<TSnake> self;
+    bool rotten = false;    // a TSnakeRotten (the walks that filter by class)
+    bool hasParts = false;  // it had parts when listed
+    float minX = 0, minY = 0, maxX = 0, maxY = 0;  // the part centres
+    float maxSize = 0;      // the largest part radius
+
+    // False when no part can touch a circle of radius r at (x, y): its centre
+    // lies farther than r + maxSize from the box along an axis, beyond every
+    // contact distance.
+    bool PartsMayTouch(float x, float y, float r) const {
+        if (!hasParts) return false;
+        const float reach = r + maxSize;
+        return x >= minX - reach && x <= maxX + reach && y >= minY - reach && y <= maxY + reach;
+    }
+};
+using CorpseEntries = std::vector<CorpseEntry>;
+
+// The entries in CorpseList's order, made anew when the list has changed
+// since the last call. They hold no corpse: a finished game is freed whole.
+std::shared_ptr<const CorpseEntries> IndexedCorpses();
+
+// What TSpieler::SimpelCollision finds, for probe circles of radius up to
+// maxRadius centred within reach of (x, y).
+class ProbeScene {
+public:
+    ProbeScene(const TSpieler& prober, float x, float y, float reach, float maxRadius);
+    // Whether a probe circle lies within what was gathered.
+    bool Covers(float x, float y, float r) const;
+    // SimpelCollision's result for a covered probe circle.
+    int Test(float x, float y, float r, float& hitX, float& hitY) const;
+
+private:
+    enum class Kind : uint8_t { OtherHead, OwnPart, OtherPart, CorpseHead, CorpsePart };
+    struct Circle {
+        float x, y, size;
+        Kind kind;
+    };
+    void Gather(float cx, float cy, float size, Kind kind);
+
+    std::vector<Circle> circles_;
+    float x_, y_, reach_, maxRadius_;
+};
+
+// On by default. Off, every contact test walks the world as the plain rules
+// do; the tests play whole games both ways and compare them.
+extern bool UseContactIndex;
+// When set, every probe answered by a ProbeScene is also asked of the plain
+// walk, and ProbeSceneMismatches counts the answers that differ.
+extern bool VerifyProbeScenes;
+extern int64_t ProbeSceneMismatches;

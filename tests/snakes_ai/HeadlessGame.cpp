@@ -1,0 +1,154 @@
+#include "HeadlessGame.h"
+
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <string>
+
+#include "Actions.h"
+#include "Buffs.h"
+#include "Game.h"
+#include "Particles.h"
+#include "Players.h"
+#include "Projectiles.h"
+#include "Snake.h"
+#include "Startup.h"
+#include "framework/Audio.h"
+#include "framework/Random.h"
+
+namespace headless {
+
+namespace {
+
+// Effects that play nowhere; they give a channel, as a sound card would, so
+// the game draws the same random numbers as with sound.
+struct SilentSound : fw::TSound {
+    struct Channel : fw::TChannel {
+        void SetVolume(float) override {}
+        void SetRate(float) override {}
+        void SetPaused(bool) override {}
+        void Stop() override {}
+        bool Playing() const override { return false; }
+    };
+    fw::TChannelPtr Play() override { return std::make_shared<Channel>(); }
+};
+
+int64_t frameCount = 0;
+constexpr int32_t kStartTime = 100000;
+
+}  // namespace
+
+void StartGame(const GameSetup& setup) {
+    SoundEffects = {std::make_shared<SilentSound>(), std::make_shared<SilentSound>()};
+    fw::SeedRnd(setup.seed);
+    StartPunktzahl = setup.lives;
+    SiegPunktzahl = std::numeric_limits<int>::max();
+    CreateWorldLists();
+    frameCount = 0;
+    FrameTime = kStartTime;
+    CurrentGame = TGame::Create(setup.humans, setup.computers);
+}
+
+void Frame() {
+    ++frameCount;
+    FrameTime = static_cast<int32_t>(kStartTime + frameCount * 1000 / 60);
+    for (const TPartikelPtr& particle : *ParticleList)
+        if (particle->Draw() == -1) ParticleList->Remove(particle);
+    for (const TSpielerPtr& player : *PlayerList)
+        if (player->Update() == -1) PlayerList->Remove(player);
+    for (const TSnakePtr& corpse : *CorpseList)
+        if (corpse->Draw() == 0) CorpseList->Remove(corpse);
+    for (const TGeschossPtr& projectile : *ProjectileList) {
+        projectile->Update();
+        projectile->Draw();
+    }
+}
+
+WorldSizes Sizes() {
+    WorldSizes s;
+    s.players = PlayerList->Count();
+    PlayerList->Walk([&](const TSpielerPtr& p) {
+        if (!p->schlange) return;
+        ++s.livingSnakes;
+        s.snakeParts += p->schlange->parts->Count();
+    });
+    s.corpses = CorpseList->Count();
+    CorpseList->Walk([&](const TSnakePtr& c) { s.corpseParts += c->parts->Count(); });
+    s.particles = ParticleList->Count();
+    s.projectiles = ProjectileList->Count();
+    return s;
+}
+
+namespace {
+
+// FNV-1a over the bytes of the values fed in.
+struct Hash {
+    uint64_t h = 1469598103934665603ull;
+    template <typename T>
+    void Add(const T& v) {
+        unsigned char bytes[sizeof(T)];
+        std::memcpy(bytes, &v, sizeof(T));
+        for (unsigned char b : bytes) h = (h ^ b) * 1099511628211ull;
+    }
+};
+
+void AddSnake(Hash& h, const TSnake& s) {
+    h.Add(s.posX);
+    h.Add(s.posY);
+    h.Add(s.angle);
+    h.Add(s.time);
+    h.Add(s.isKilled);
+    h.Add(s.isRottenPart);
+    h.Add(s.ACTION->Flag());
+    h.Add(s.ACTION->endTime);
+    h.Add(s.buff->Flag());
+    h.Add(s.parts->Count());
+    s.parts->Walk([&](const TSnakePartPtr& p) {
+        h.Add(p->posX);
+        h.Add(p->posY);
+        h.Add(p->sSize);
+        h.Add(p->sSizeBoni);
+    });
+}
+
+}  // namespace
+
+uint64_t Digest() {
+    Hash h;
+    h.Add(FrameTime);
+    PlayerList->Walk([&](const TSpielerPtr& p) {
+        h.Add(p->index);
+        h.Add(p->lives);
+        h.Add(p->respawnTime);
+        if (p->schlange) AddSnake(h, *p->schlange);
+    });
+    CorpseList->Walk([&](const TSnakePtr& c) { AddSnake(h, *c); });
+    ParticleList->Walk([&](const TPartikelPtr& p) {
+        h.Add(p->posX);
+        h.Add(p->posY);
+        h.Add(p->lifeTime);
+    });
+    ProjectileList->Walk([&](const TGeschossPtr& g) {
+        h.Add(g->posX);
+        h.Add(g->posY);
+        h.Add(g->angle);
+        h.Add(g->ssize);
+    });
+    return h.h;
+}
+
+std::size_t ResidentKiB() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmRSS:") {
+            std::size_t kib = 0;
+            status >> kib;
+            return kib;
+        }
+        status.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    }
+    return 0;
+}
+
+}  // namespace headless
