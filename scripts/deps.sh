@@ -23,5 +23,9 @@ ensure_packages() {
     fi
 }
 
-BUILD_PACKAGES="g++ cmake ninja-build pkg-config libsdl2-dev libglew-dev libpng-dev libvorbis-dev libogg-dev libgtest-dev libbenchmark-dev"
-TEST_PACKAGES="xvfb xauth libgl1-mesa-dri"
+# What ./play needs to build and run the games.
+BUILD_PACKAGES="g++ cmake ninja-build pkg-config libsdl2-dev libglew-dev libpng-dev libvorbis-dev libogg-dev"
+# What ./test needs on top: the test and benchmark libraries, the headless X
+# server with its software OpenGL, and the locale sources from which a test
+# makes a German locale.
+TEST_PACKAGES="libgtest-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri locales"

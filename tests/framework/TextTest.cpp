@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <clocale>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "framework/Text.h"
 
@@ -64,15 +68,28 @@ TEST(Text, StringFromFloat) {
     for (const auto& c : cases) EXPECT_EQ(fw::StringFromFloat(c.value), c.text);
 }
 
+// A locale with a decimal comma must not change how numbers read or print.
+// The German locale is made for the test in a temporary folder from the
+// sources of the `locales` package; localedef needs no root for that.
 TEST(Text, NumberTextsIgnoreTheProcessLocale) {
-    // A locale with a decimal comma must not change how numbers read or print.
+    namespace fs = std::filesystem;
+    std::string dir = (fs::temp_directory_path() / "locale_XXXXXX").string();
+    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    const std::string make = "localedef -i de_DE -f UTF-8 '" + dir + "/de_DE.UTF-8' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(make.c_str()), 0) << "localedef could not make de_DE.UTF-8 (package locales)";
     const char* previous = std::setlocale(LC_NUMERIC, nullptr);
     const std::string saved = previous ? previous : "C";
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "de_DE"))
-        GTEST_SKIP() << "no German locale installed";
+    setenv("LOCPATH", dir.c_str(), 1);
+    ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr);
+    EXPECT_STREQ(std::localeconv()->decimal_point, ",") << "the locale in force writes a decimal comma";
+
     EXPECT_EQ(fw::StringFromFloat(1024.7f), "1024.69995");
     EXPECT_DOUBLE_EQ(fw::StringToDouble("2.5"), 2.5);
+    EXPECT_EQ(fw::StringToFloat("768,5"), 768.0f);
+
     std::setlocale(LC_NUMERIC, saved.c_str());
+    unsetenv("LOCPATH");
+    fs::remove_all(dir);
 }
 
 TEST(Text, InstrLeftRightMid) {
