@@ -56,7 +56,6 @@ TMenue::TMenue() : TitleTex(TexLogo), nextIncrease(fw::MillisecondClock()) {
     mouseSnakeOwner_ = TSpieler::AddHuman(0, white);
     MouseSnake = TSnakeLiving::Create(3, static_cast<float>(fw::MouseX()), static_cast<float>(fw::MouseY()),
                                       mouseSnakeOwner_, -135, -1, Color{});
-    if (!MouseSnake) return;  // stand-in: goes when the snakes land
     // Drawn without the immunity flicker: the menu never updates its buff.
     MouseSnake->isKilled = 1;
     TSnakeMenue::Create(*MouseSnake);
@@ -78,13 +77,9 @@ int TMenue::Draw() {
     if (MenueState == 0) result = DrawMenu1();
     else if (MenueState == 1) DrawOptionsMenue();
     glBindTexture(GL_TEXTURE_2D, TexSchlange);
-    if (MouseSnake) {  // stand-in: goes when the snakes land
-        MouseSnake->ACTION->Move();
-        MouseSnake->color = {1, 1, 1, 0.85f};
-        MouseSnake->Draw();
-    } else {
-        glColor4f(1, 1, 1, 0.85f);
-    }
+    MouseSnake->ACTION->Move();
+    MouseSnake->color = {1, 1, 1, 0.85f};
+    MouseSnake->Draw();
     fw::Flip(1);
     return result;
 }
