@@ -96,6 +96,10 @@ TSnakeActionPtr TSnakeChoking::Create(TSnake& snake) {
     choke->duration = (n + 1) * 75;
     choke->endTime = FrameTimeAfter((n + 1) * 75);
     choke->chokePos = n - 1;
+    // Already passed, so the first bulge step comes in the first frame, also
+    // when the clock has wrapped to negative values (a plain 0 would then lie
+    // ahead of FrameTime).
+    choke->nextChokeMove = ClockAfter(FrameTime, -1);
     return choke;
 }
 

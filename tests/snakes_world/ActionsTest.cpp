@@ -89,48 +89,54 @@ TEST_F(ActionsTest, BiteLungesUntil60MsAreLeftThenCoolsDown2000) {
     EXPECT_NEAR(PartAt(*s, 0)->posX, x + 1 - 16, 1e-3);
 }
 
+// Also across the wrap of the millisecond clock and after it: the first
+// bulge step still comes in the choke's first frame.
 TEST_F(ActionsTest, ChokeMovesTheBulgeToTheNeckAndSpits) {
-    const int32_t start = FrameTime;
-    const auto s = Snake(3);
-    const TSnakePartPtr tail = PartAt(*s, 2);
-    TSnakeAction::CreateIdle(*s, -1);
-    s->Choke();
-    ASSERT_EQ(s->ACTION->Flag(), 2);
-    auto* choke = dynamic_cast<TSnakeChoking*>(s->ACTION.get());
-    ASSERT_NE(choke, nullptr);
-    EXPECT_EQ(choke->tmpPart, tail);
-    ASSERT_EQ(s->parts->Count(), 2u);
-    EXPECT_EQ(choke->duration, 225);
-    EXPECT_EQ(choke->endTime, start + 225);
-    EXPECT_EQ(choke->chokePos, 1);
+    for (const int32_t start : {100000, INT32_MAX - 50, -5000}) {
+        SCOPED_TRACE(start);
+        FrameTime = start;
+        ProjectileList->Clear();
+        const auto s = Snake(3);
+        const TSnakePartPtr tail = PartAt(*s, 2);
+        TSnakeAction::CreateIdle(*s, -1);
+        s->Choke();
+        ASSERT_EQ(s->ACTION->Flag(), 2);
+        auto* choke = dynamic_cast<TSnakeChoking*>(s->ACTION.get());
+        ASSERT_NE(choke, nullptr);
+        EXPECT_EQ(choke->tmpPart, tail);
+        ASSERT_EQ(s->parts->Count(), 2u);
+        EXPECT_EQ(choke->duration, 225);
+        EXPECT_EQ(choke->endTime, ClockAfter(start, 225));
+        EXPECT_EQ(choke->chokePos, 1);
 
-    const float bulge = 4.8f;  // the tail part's radius
-    // Frames 60 ms apart: a bulge step in each.
-    struct Frame {
-        float neck, second;
-        int flag;
-    } frames[] = {{0, bulge, 2}, {bulge, 0, 2}, {0, 0, 0}};
-    for (int f = 0; f < 3; ++f) {
-        FrameTime = start + 60 * f;
-        s->Move();
-        EXPECT_NEAR(PartAt(*s, 0)->sSizeBoni, frames[f].neck, 1e-5) << f;
-        EXPECT_NEAR(PartAt(*s, 1)->sSizeBoni, frames[f].second, 1e-5) << f;
-        EXPECT_EQ(s->ACTION->Flag(), frames[f].flag) << f;
-        EXPECT_NEAR(s->posX, 301 + f, 1e-3) << f;
+        const float bulge = 4.8f;  // the tail part's radius
+        // Frames 60 ms apart: a bulge step in each.
+        struct Frame {
+            float neck, second;
+            int flag;
+        } frames[] = {{0, bulge, 2}, {bulge, 0, 2}, {0, 0, 0}};
+        for (int f = 0; f < 3; ++f) {
+            FrameTime = ClockAfter(start, 60 * f);
+            s->Move();
+            EXPECT_NEAR(PartAt(*s, 0)->sSizeBoni, frames[f].neck, 1e-5) << f;
+            EXPECT_NEAR(PartAt(*s, 1)->sSizeBoni, frames[f].second, 1e-5) << f;
+            EXPECT_EQ(s->ACTION->Flag(), frames[f].flag) << f;
+            EXPECT_NEAR(s->posX, 301 + f, 1e-3) << f;
+        }
+        EXPECT_EQ(s->ACTION->endTime, ClockAfter(start, 120 + 1000));  // the spit's cooldown
+
+        // The spat part flies from the head along the heading, credited to the player.
+        ASSERT_EQ(ProjectileList->Count(), 1u);
+        const TGeschoss& shot = *ProjectileList->First();
+        EXPECT_NEAR(shot.posX, 303, 1e-3);
+        EXPECT_EQ(shot.posY, 300);
+        EXPECT_EQ(shot.angle, 0);
+        EXPECT_NEAR(shot.ssize, bulge, 1e-5);
+        EXPECT_EQ(shot.aussehen, tail->aussehen);
+        EXPECT_EQ(shot.speed, 2);
+        EXPECT_EQ(shot.owner, 1);
+        EXPECT_EQ(shot.color, s->color);
     }
-    EXPECT_EQ(s->ACTION->endTime, start + 120 + 1000);  // the spit's cooldown
-
-    // The spat part flies from the head along the heading, credited to the player.
-    ASSERT_EQ(ProjectileList->Count(), 1u);
-    const TGeschoss& shot = *ProjectileList->First();
-    EXPECT_NEAR(shot.posX, 303, 1e-3);
-    EXPECT_EQ(shot.posY, 300);
-    EXPECT_EQ(shot.angle, 0);
-    EXPECT_NEAR(shot.ssize, bulge, 1e-5);
-    EXPECT_EQ(shot.aussehen, tail->aussehen);
-    EXPECT_EQ(shot.speed, 2);
-    EXPECT_EQ(shot.owner, 1);
-    EXPECT_EQ(shot.color, s->color);
 }
 
 TEST_F(ActionsTest, ChokeWhoseBodyWasBittenShortEndsWith2000) {
