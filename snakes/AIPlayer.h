@@ -24,7 +24,7 @@ public:
 
 private:
     // What this frame's probes can reach, while Update runs them.
-    const ProbeScene* probeScene_ = nullptr;
+    ProbeScene* probeScene_ = nullptr;
     // SimpelCollision, answered by the scene where it covers the probe.
     int Probe(float x, float y, float r, float& hitX, float& hitY) const;
 };

@@ -91,39 +91,61 @@ ProbeScene::ProbeScene(const TSpieler& prober, float x, float y, float reach, fl
     }
 }
 
-// Keeps a circle that some covered probe may touch: a probe centre lies
-// within reach of the scene's centre, and touching needs the centres within
-// the radius sum less 2.
-void ProbeScene::Gather(float cx, float cy, float size, Kind kind) {
-    float radiusSum = 0;
-    switch (kind) {
+float ProbeScene::ContactDistance(const Circle& c, float r) {
+    switch (c.kind) {
         case Kind::OtherHead:
         case Kind::CorpseHead:
-            radiusSum = 8 + maxRadius_;
-            break;
+            return 8 + r - 2;
         case Kind::OwnPart:
         case Kind::OtherPart:
-            radiusSum = 8 + size;
-            break;
+            return 8 + c.size - 2;
         case Kind::CorpsePart:
-            radiusSum = maxRadius_ + size;
-            break;
+            return r + c.size - 2;
     }
-    const float within = reach_ + radiusSum - 2 + kSlack;
-    if (std::fabs(cx - x_) > within || std::fabs(cy - y_) > within) return;
-    circles_.push_back({cx, cy, size, kind});
+    return 0;
 }
 
+// Keeps a circle that some covered probe may touch: a probe centre lies
+// within reach of the scene's centre.
+void ProbeScene::Gather(float cx, float cy, float size, Kind kind) {
+    const Circle c{cx, cy, size, kind};
+    const float within = reach_ + ContactDistance(c, maxRadius_) + kSlack;
+    if (std::fabs(cx - x_) > within || std::fabs(cy - y_) > within) return;
+    circles_.push_back(c);
+}
+
+void ProbeScene::Aim(float dirX, float dirY, float length, float maxRadius) {
+    aimed_ = true;
+    dirX_ = dirX;
+    dirY_ = dirY;
+    length_ = length;
+    rayRadius_ = maxRadius;
+    near_.clear();
+    for (const Circle& c : circles_) {
+        // The nearest point of the ray's segment to the circle's centre.
+        const float along = std::clamp((c.x - x_) * dirX + (c.y - y_) * dirY, 0.0f, length);
+        const float dx = c.x - (x_ + dirX * along), dy = c.y - (y_ + dirY * along);
+        const float within = ContactDistance(c, maxRadius) + kSlack;
+        if (within >= 0 && dx * dx + dy * dy <= within * within) near_.push_back(&c);
+    }
+}
+
+// A covered centre lies within half a pixel of the aimed segment (float
+// slack of the probe's own arithmetic), which the kept circles allow for.
 bool ProbeScene::Covers(float x, float y, float r) const {
-    return r <= maxRadius_ && Distance(x, y, x_, y_) <= reach_;
+    if (r > maxRadius_ || Distance(x, y, x_, y_) > reach_) return false;
+    if (!aimed_) return true;
+    if (r > rayRadius_) return false;
+    const float along = std::clamp((x - x_) * dirX_ + (y - y_) * dirY_, 0.0f, length_);
+    return Distance(x, y, x_ + dirX_ * along, y_ + dirY_ * along) <= kSlack / 2;
 }
 
 int ProbeScene::Test(float x, float y, float r, float& hitX, float& hitY) const {
     hitX = 0;
     hitY = 0;
-    for (const Circle& c : circles_) {
-        float radiusSum = 0;
+    auto test = [&](const Circle& c) {
         int code = 2;
+        float radiusSum = 0;
         switch (c.kind) {
             case Kind::OtherHead:
             case Kind::CorpseHead:
@@ -140,11 +162,17 @@ int ProbeScene::Test(float x, float y, float r, float& hitX, float& hitY) const 
                 radiusSum = r + c.size;
                 break;
         }
-        if (InContact(x, y, c.x, c.y, radiusSum)) {
-            hitX = c.x;
-            hitY = c.y;
-            return code;
-        }
+        if (!InContact(x, y, c.x, c.y, radiusSum)) return 0;
+        hitX = c.x;
+        hitY = c.y;
+        return code;
+    };
+    if (aimed_) {
+        for (const Circle* c : near_)
+            if (const int code = test(*c)) return code;
+        return 0;
     }
+    for (const Circle& c : circles_)
+        if (const int code = test(c)) return code;
     return 0;
 }

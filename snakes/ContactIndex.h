@@ -49,7 +49,10 @@ std::shared_ptr<const CorpseEntries> IndexedCorpses();
 class ProbeScene {
 public:
     ProbeScene(const TSpieler& prober, float x, float y, float reach, float maxRadius);
-    // Whether a probe circle lies within what was gathered.
+    // Narrows the scene to one probe's ray: centres from the scene's centre
+    // up to length along the unit direction (dirX, dirY), radii up to maxRadius.
+    void Aim(float dirX, float dirY, float length, float maxRadius);
+    // Whether a probe circle lies within what was gathered and aimed at.
     bool Covers(float x, float y, float r) const;
     // SimpelCollision's result for a covered probe circle.
     int Test(float x, float y, float r, float& hitX, float& hitY) const;
@@ -61,9 +64,15 @@ private:
         Kind kind;
     };
     void Gather(float cx, float cy, float size, Kind kind);
+    // The largest centre distance at which a probe of radius r touches c.
+    static float ContactDistance(const Circle& c, float r);
 
     std::vector<Circle> circles_;
     float x_, y_, reach_, maxRadius_;
+    // The aimed ray and the circles near it, in walk order.
+    bool aimed_ = false;
+    float dirX_ = 0, dirY_ = 0, length_ = 0, rayRadius_ = 0;
+    std::vector<const Circle*> near_;
 };
 
 // On by default. Off, every contact test walks the world as the plain rules
