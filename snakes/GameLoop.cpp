@@ -64,8 +64,11 @@ int TGame::GameLoop() {
     for (const TSpielerPtr& player : *PlayerList) {
         const Color& c = player->color;
         glColor3f(1 - 0.2f * c[0], 1 - 0.2f * c[1], 1 - 0.2f * c[2]);
-        DrawTextGL("Spieler " + fw::StringFromInt(player->index), -15, y, 0, 12, 16);
-        DrawTextGL("Leben: " + fw::StringFromInt(fw::FloatToInt(player->lives)), -15, y + 18, 1, 12, 16);
+        // Lines below the window's bottom edge would show nothing.
+        if (y < static_cast<float>(ScreenHeight))
+            DrawTextGL("Spieler " + fw::StringFromInt(player->index), -15, y, 0, 12, 16);
+        if (y + 18 < static_cast<float>(ScreenHeight))
+            DrawTextGL("Leben: " + fw::StringFromInt(fw::FloatToInt(player->lives)), -15, y + 18, 1, 12, 16);
         y += 34;
     }
     fw::Flip(1);

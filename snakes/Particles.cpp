@@ -39,20 +39,20 @@ void TPartikel::PaintCell(float alpha, float vt, float vb, bool rotated, float s
     const double s = ssize;
     const float u0 = 0.125f * static_cast<float>(index), u1 = u0 + 0.125f;
     glColor4f(ColorChannel(col, 0), ColorChannel(col, 1), ColorChannel(col, 2), alpha);
-    glPushMatrix();
-    glTranslated(posX, posY, 0);
-    if (rotated) glRotated(spin, 0, 0, 1);
+    // The corners placed here rather than through the matrix, so that the
+    // renderer takes many particles in one batch.
+    const double c = rotated ? fw::CosDegrees(spin) : 1, n = rotated ? fw::SinDegrees(spin) : 0;
+    const double x = posX, y = posY;
+    auto corner = [&](float u, float v, double cx, double cy) {
+        glTexCoord2f(u, v);
+        glVertex2d(x + c * cx - n * cy, y + n * cx + c * cy);
+    };
     glBegin(GL_TRIANGLE_STRIP);
-    glTexCoord2f(u0, vt);
-    glVertex2d(-s, -s);
-    glTexCoord2f(u1, vt);
-    glVertex2d(s, -s);
-    glTexCoord2f(u0, vb);
-    glVertex2d(-s, s);
-    glTexCoord2f(u1, vb);
-    glVertex2d(s, s);
+    corner(u0, vt, -s, -s);
+    corner(u1, vt, s, -s);
+    corner(u0, vb, -s, s);
+    corner(u1, vb, s, s);
     glEnd();
-    glPopMatrix();
 }
 
 void TPartikel::List(const TPartikelPtr& particle, float x, float y, const Color& colour) {

@@ -31,17 +31,22 @@ Color DrawingColor(const Color& c) {
     return {0, 0, 0, 0};
 }
 
-// One atlas cell as a triangle strip over the square of half-side h.
-void Quad(float h, double u0, double u1, double u2, double u3, double vt, double vb) {
+// One atlas cell over the square of half-side h about (x, y), turned by
+// angle degrees: the two triangles of the strip (-h,-h) (h,-h) (-h,h) (h,h)
+// with the texture u values u0..u3, placed here rather than through the
+// matrix, so that a whole snake goes to the renderer in one batch.
+void Quad(double x, double y, double angle, double h, double u0, double u1, double u2, double u3, double vt,
+          double vb) {
+    const double c = fw::CosDegrees(angle), s = fw::SinDegrees(angle);
+    auto corner = [&](double u, double v, double cx, double cy) {
+        glTexCoord2d(u, v);
+        glVertex2d(x + c * cx - s * cy, y + s * cx + c * cy);
+    };
     glBegin(GL_TRIANGLE_STRIP);
-    glTexCoord2d(u0, vt);
-    glVertex2d(-h, -h);
-    glTexCoord2d(u1, vt);
-    glVertex2d(h, -h);
-    glTexCoord2d(u2, vb);
-    glVertex2d(-h, h);
-    glTexCoord2d(u3, vb);
-    glVertex2d(h, h);
+    corner(u0, vt, -h, -h);
+    corner(u1, vt, h, -h);
+    corner(u2, vb, -h, h);
+    corner(u3, vb, h, h);
     glEnd();
 }
 
@@ -183,27 +188,19 @@ int TSnake::Move() {
 
 void TSnake::DrawBody(float headX, float headY, float headAngle, int look) const {
     const double vt = 0.125 * look, vb = vt + 0.125;
-    glPushMatrix();
-    glTranslated(headX, headY, 0);
-    glRotated(headAngle, 0, 0, 1);
-    Quad(8, 0.125, 0.25, 0.125, 0.25, vt, vb);
-    glPopMatrix();
-
+    Quad(headX, headY, headAngle, 8, 0.125, 0.25, 0.125, 0.25, vt, vb);
+    // Local +x of a part points away from the head, along the body.
     const std::size_t n = parts->Count();
     std::size_t i = 0;
-    for (const TSnakePartPtr& p : *parts) {
+    parts->Walk([&](const TSnakePartPtr& p) {
         ++i;
-        glPushMatrix();
-        glTranslated(p->posX, p->posY, 0);
-        glRotated(p->angle - 180, 0, 0, 1);
-        const float h = p->sSize + p->sSizeBoni;
+        const double h = p->sSize + p->sSizeBoni;
         const double pvt = 0.125 * p->aussehen, pvb = pvt + 0.125;
         if (i == n)
-            Quad(h, 0.375, 0.25, 0.375, 0.25, pvt, pvb);  // the tail end, mirrored
+            Quad(p->posX, p->posY, p->angle - 180, h, 0.375, 0.25, 0.375, 0.25, pvt, pvb);  // the tail end, mirrored
         else
-            Quad(h, 0, 0.125, 0, 0.125, pvt, pvb);
-        glPopMatrix();
-    }
+            Quad(p->posX, p->posY, p->angle - 180, h, 0, 0.125, 0, 0.125, pvt, pvb);
+    });
 }
 
 // While immune the snake flickers: the clock's bits 2, 4..8 give the alpha.

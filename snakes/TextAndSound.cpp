@@ -39,10 +39,11 @@ int DrawTextGL(const std::string& text, float x, float y, int align, float w, fl
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, FontTexture);
     constexpr float kGlyph = 0.0078125f;  // 1/128 of the strip
+    // One batch for the line: the same quads in the same order.
+    glBegin(GL_QUADS);
     for (unsigned char c : text) {
         if (c >= 32 && c <= 127) {
             const float u0 = (c - 32) * kGlyph, u1 = u0 + kGlyph;
-            glBegin(GL_QUADS);
             glTexCoord2f(u0, 0);
             glVertex2f(x, y);
             glTexCoord2f(u1, 0);
@@ -51,10 +52,10 @@ int DrawTextGL(const std::string& text, float x, float y, int align, float w, fl
             glVertex2f(x + w, y + h);
             glTexCoord2f(u0, 1);
             glVertex2f(x, y + h);
-            glEnd();
         }
         x += w;
     }
+    glEnd();
     glPopMatrix();
     return 0;
 }
