@@ -82,7 +82,7 @@ TEST_F(GLTextureScreenTest, MipmappedTextureOfTheAtlas) {
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     EXPECT_EQ(static_cast<GLuint>(bound), texture) << "the new texture stays bound";
     glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
-    EXPECT_EQ(minFilter, GL_LINEAR_MIPMAP_LINEAR);
+    EXPECT_EQ(minFilter, GL_LINEAR) << "sampled from the full-size level";
     EXPECT_EQ(Level(0, GL_TEXTURE_WIDTH), 128);
     EXPECT_EQ(Level(0, GL_TEXTURE_HEIGHT), 128);
     EXPECT_EQ(Level(7, GL_TEXTURE_WIDTH), 1);

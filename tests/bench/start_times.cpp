@@ -1,0 +1,56 @@
+// Time from program start to the first presented frame, for each game beside
+// the bare window program (run under a display, not a test):
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build/tests/bench/start_times [runs]
+// Each program runs in the scripted mode with "limit 0", so it ends right
+// after presenting frame 0; the time is from the start of the process to its
+// end, the same ending for all three. Runs alternate between the programs and
+// the median of each is given.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/RunProgram.h"
+
+namespace {
+
+struct Subject {
+    const char* name;
+    std::string path;
+    std::vector<double> millis;
+};
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+    e2e::TempDir dir;
+    const std::string script = dir.Write("first-frame.txt", "limit 0\n");
+    std::vector<Subject> subjects = {{"bare window", BARE_WINDOW, {}},
+                                     {"Talvessa", TALVESSA_PROGRAM, {}},
+                                     {"snakes", SNAKES_PROGRAM, {}}};
+    for (int i = 0; i < runs + 1; ++i) {
+        for (Subject& s : subjects) {
+            e2e::RunOptions run;
+            run.executable = s.path;
+            run.environment["GAME_SCRIPT"] = script;
+            const e2e::RunResult r = e2e::Run(run);
+            // Status 3: the script's limit ended it after frame 0.
+            if (r.exitStatus != 3) {
+                std::fprintf(stderr, "%s: %s\n", s.name, r.Describe().c_str());
+                return 1;
+            }
+            if (i > 0) s.millis.push_back(r.seconds * 1000);  // the first round warms the caches
+        }
+    }
+    const double bare = Median(subjects[0].millis);
+    std::printf("%-12s %10s %8s\n", "program", "median ms", "ratio");
+    for (const Subject& s : subjects) std::printf("%-12s %10.1f %7.2fx\n", s.name, Median(s.millis), Median(s.millis) / bare);
+    return 0;
+}
