@@ -57,7 +57,7 @@ int TGame::GameLoop() {
     if (!fw::ClockBefore(fw::MillisecondClock(), fpsTimer)) {
         oldFps = fps;
         fps = 0;
-        fpsTimer = fw::MillisecondClock() + 1000;
+        fpsTimer = ClockAfter(fw::MillisecondClock(), 1000);
     }
 
     float y = 30;

@@ -149,7 +149,7 @@ void TMenue::SettingsButton(int k, int mx, int my, float x, int step, float icon
             Config->WriteData(row.section, row.key, fw::StringFromInt(value + step));
         // Also at the limit: the timer runs on all the same.
         ReloadSettings(Config);
-        nextIncrease = fw::MillisecondClock() + 100;
+        nextIncrease = ClockAfter(fw::MillisecondClock(), 100);
     }
     DrawQuad(x, y, 16, 16, iconU, 0, iconU + 0.0625f, 0.0625f);
     glColor3f(1, 1, 1);

@@ -109,16 +109,19 @@ TEST(SnakesTitleMenu, ButtonsReactInsideTheirEdges) {
 }
 
 // Held from frame 2 with 20 ms a frame: the shared timer is set at start
-// (clock 0) and a step needs it strictly passed, so steps come at frames 2
-// (40 ms, next after 140), 8 (160, next after 260) and 14 (280); the button
-// is up from frame 20, where a timer that counted equality would have given
-// a fourth (frames 2, 7, 12, 17). Escape on the menu writes the file in the
+// and a step needs it strictly passed, so steps come at frames 2 (40 ms
+// after the start, next after 140), 8 (160, next after 260) and 14 (280); the
+// button is up from frame 20, where a timer that counted equality would have
+// given a fourth (frames 2, 7, 12, 17). The same when the clock wraps between
+// the first step and the second. Escape on the menu writes the file in the
 // writer's format.
 TEST(SnakesTitleMenu, AHeldButtonStepsOncePer100MillisecondsAndEscapeSavesIt) {
-    Program program;
-    auto r = program.Run(HoldButton(198, 368, 20));
-    ASSERT_EQ(r.exitStatus, 0) << r.Describe();
-    EXPECT_EQ(program.Config(), WithValue(ShippedConfig(), "Musiklevel", "53"));
+    for (const char* start : {"0", "2147483497"}) {
+        Program program;
+        auto r = program.Run("start " + std::string(start) + "\n" + HoldButton(198, 368, 20));
+        ASSERT_EQ(r.exitStatus, 0) << r.Describe();
+        EXPECT_EQ(program.Config(), WithValue(ShippedConfig(), "Musiklevel", "53")) << "clock from " << start;
+    }
 }
 
 TEST(SnakesTitleMenu, HeldButtonsStopAtTheRowLimits) {
