@@ -58,7 +58,16 @@ struct OpenVorbisFile {
 
 // Appends decoded frames until the end, damage past which nothing can be
 // read, or a change of format.
-void DecodeFrames(OggVorbis_File& vf, TSoundData& sound) {
+void DecodeFrames(OggVorbis_File& vf, TSoundData& sound, std::size_t compressedSize) {
+    // Room for the length the stream claims, but never more than Vorbis
+    // plausibly gives for these bytes: the claim in the last page may be
+    // anything. Beyond it the buffer grows by what was decoded.
+    const ogg_int64_t claimed = ov_pcm_total(&vf, -1);
+    if (claimed > 0) {
+        const std::size_t bound = compressedSize * 16;
+        const auto wanted = static_cast<unsigned long long>(claimed) * static_cast<unsigned>(sound.channels);
+        sound.samples.reserve(wanted < bound ? static_cast<std::size_t>(wanted) : bound);
+    }
     for (;;) {
         float** pcm = nullptr;
         int link = 0;
@@ -69,10 +78,11 @@ void DecodeFrames(OggVorbis_File& vf, TSoundData& sound) {
         // A chained stream may switch format; a sound keeps one, so it ends there.
         const vorbis_info* linkInfo = ov_info(&vf, link);
         if (linkInfo == nullptr || linkInfo->channels != sound.channels || linkInfo->rate != sound.rate) return;
-        // The buffer grows by what was decoded: the length the stream claims
-        // in its last page may be anything.
+        const std::size_t at = sound.samples.size();
+        sound.samples.resize(at + static_cast<std::size_t>(frames) * sound.channels);
+        float* out = sound.samples.data() + at;
         for (long i = 0; i < frames; ++i)
-            for (int c = 0; c < sound.channels; ++c) sound.samples.push_back(pcm[c][i]);
+            for (int c = 0; c < sound.channels; ++c) *out++ = pcm[c][i];
     }
 }
 
@@ -92,7 +102,7 @@ TSoundDataPtr DecodeOggVorbis(const unsigned char* data, std::size_t size) {
     sound->channels = info->channels;
     sound->rate = static_cast<int>(info->rate);
     try {
-        DecodeFrames(file.vf, *sound);
+        DecodeFrames(file.vf, *sound, size);
     } catch (const std::bad_alloc&) {
         // More than memory holds: the part decoded so far, as for damage.
     }
