@@ -11,8 +11,9 @@
 namespace fw::draw2d {
 
 // Side of a shared texture page. A frame that does not fit (with its border)
-// gets a page of its own.
-constexpr int kPageSize = 2048;
+// gets a page of its own. Every new page is memory the renderer clears, so
+// pages are no larger than small games' pictures need: Talvessa's all fit.
+constexpr int kPageSize = 512;
 
 // The frames of a picture cut into cells, left to right, then top to bottom,
 // from cell `first` on. Empty when the picture holds fewer than first + count
