@@ -34,4 +34,10 @@ using TSoundPtr = std::shared_ptr<TSound>;
 // be read or decoded. flags SOUND_LOOP: the sound repeats forever.
 TSoundPtr LoadSound(const std::string& url, int flags = 0);
 
+// Starts decoding a file on a worker thread; the next LoadSound of the same
+// url takes the result (waiting for the rest of the decoding), with the same
+// outcome as decoding it then. Lets a start-up decode its music while it
+// does other work.
+void PrefetchSound(const std::string& url);
+
 }  // namespace fw

@@ -16,6 +16,8 @@
 
 void StartSnakes() {
     RegisterSnakesFiles();
+    // Decoded on a worker thread while the screen opens; step 23 takes it.
+    fw::PrefetchSound("incbin::Sounds\\Music.ogg");
     fw::SeedRnd(fw::MillisecondClock());
     const int fullscreen = LoadSettings();
     // No context yet: only the second call below loads the entry points.

@@ -12,7 +12,12 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <future>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <string>
+#include <system_error>
 
 namespace fw {
 
@@ -149,11 +154,49 @@ private:
     bool loop_;
 };
 
+// Sounds being decoded ahead of their LoadSound, by url.
+struct Prefetches {
+    std::mutex mutex;
+    std::map<std::string, std::shared_future<TSoundDataPtr>> pending;
+};
+
+Prefetches& ThePrefetches() {
+    static Prefetches prefetches;
+    return prefetches;
+}
+
+// The prefetched sound of url (waiting for its decoding to end), or the
+// sound decoded now when there is none.
+TSoundDataPtr TakeSoundData(const std::string& url) {
+    Prefetches& p = ThePrefetches();
+    std::shared_future<TSoundDataPtr> decoding;
+    {
+        std::lock_guard<std::mutex> lock(p.mutex);
+        const auto it = p.pending.find(url);
+        if (it != p.pending.end()) {
+            decoding = it->second;
+            p.pending.erase(it);
+        }
+    }
+    return decoding.valid() ? decoding.get() : LoadSoundData(url);
+}
+
 }  // namespace
+
+void PrefetchSound(const std::string& url) {
+    Prefetches& p = ThePrefetches();
+    std::lock_guard<std::mutex> lock(p.mutex);
+    if (p.pending.count(url)) return;
+    try {
+        p.pending.emplace(url, std::async(std::launch::async, [url] { return LoadSoundData(url); }).share());
+    } catch (const std::system_error&) {
+        // No thread to spare: LoadSound decodes it then.
+    }
+}
 
 TSoundPtr LoadSound(const std::string& url, int flags) {
     OpenAudio();
-    TSoundDataPtr data = LoadSoundData(url);
+    TSoundDataPtr data = TakeSoundData(url);
     if (!data) return nullptr;
     return std::make_shared<TDirectSoundSound>(std::move(data), (flags & SOUND_LOOP) != 0);
 }

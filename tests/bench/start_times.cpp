@@ -3,8 +3,9 @@
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/tests/bench/start_times [runs]
 // Each program runs in the scripted mode with "limit 0", so it ends right
 // after presenting frame 0; the time is from the start of the process to its
-// end, the same ending for all three. Runs alternate between the programs and
-// the median of each is given.
+// end, the same ending for all three. Runs alternate between the programs;
+// the median and the fastest run of each are given (on a busy machine the
+// fastest shows the programs' own cost best).
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +26,8 @@ double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
 }
+
+double Fastest(const std::vector<double>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
 
 }  // namespace
 
@@ -49,8 +52,10 @@ int main(int argc, char** argv) {
             if (i > 0) s.millis.push_back(r.seconds * 1000);  // the first round warms the caches
         }
     }
-    const double bare = Median(subjects[0].millis);
-    std::printf("%-12s %10s %8s\n", "program", "median ms", "ratio");
-    for (const Subject& s : subjects) std::printf("%-12s %10.1f %7.2fx\n", s.name, Median(s.millis), Median(s.millis) / bare);
+    const double bareMedian = Median(subjects[0].millis), bareFastest = Fastest(subjects[0].millis);
+    std::printf("%-12s %10s %8s %11s %8s\n", "program", "median ms", "ratio", "fastest ms", "ratio");
+    for (const Subject& s : subjects)
+        std::printf("%-12s %10.1f %7.2fx %11.1f %7.2fx\n", s.name, Median(s.millis), Median(s.millis) / bareMedian,
+                    Fastest(s.millis), Fastest(s.millis) / bareFastest);
     return 0;
 }
