@@ -83,9 +83,9 @@ int TSnake::CheckCollision(int flag) {
 
     // 3. Corpses: deadly unless biting, and then eaten. A listed corpse's
     // parts lie still, so the index passes over those far from the head.
-    auto meetCorpse = [&](TSnake& c, bool partsNear) {
+    auto meetCorpse = [&](TSnake& c, bool headNear, bool partsNear) {
         const bool othersCorpse = c.owner && c.owner.index != owner.index;
-        if (c.isRottenPart == 0 && Touches(posX, posY, c.posX, c.posY, 2 * kHeadRadius)) {
+        if (headNear && c.isRottenPart == 0 && Touches(posX, posY, c.posX, c.posY, 2 * kHeadRadius)) {
             if (flag != 1) return deadly();
             AddPart(TSnakePart::Create(0, 0, 0, c.aussehen, color), color);
             c.posX = -1000;
@@ -107,16 +107,22 @@ int TSnake::CheckCollision(int flag) {
     };
     if (UseContactIndex) {
         const auto corpses = IndexedCorpses();
-        for (const CorpseEntry& e : *corpses)
-            if (!meetCorpse(*e.corpse, e.PartsMayTouch(posX, posY, kHeadRadius))) break;
+        for (const CorpseEntry& e : *corpses) {
+            const bool headNear = e.HeadMayBeNear(posX, posY, 2 * kHeadRadius);
+            const bool partsNear = e.PartsMayTouch(posX, posY, kHeadRadius);
+            if ((headNear || partsNear) && !meetCorpse(*e.corpse, headNear, partsNear)) break;
+        }
     } else {
-        CorpseList->Walk([&](const TSnakePtr& c) { return meetCorpse(*c, true); });
+        CorpseList->Walk([&](const TSnakePtr& c) { return meetCorpse(*c, true, true); });
     }
     if (dead) return die();
 
     // 4. The other players' snakes. A snake skips itself by its head position.
     PlayerList->Walk([&](const TSpielerPtr& pl) {
-        const TSnakePtr o = pl->schlange;
+        // Taken by reference only where this snake bites the other's head,
+        // whose death drops its player's reference.
+        TSnake* const o = pl->schlange.get();
+        TSnakePtr bitten;
         if (!o) return true;
         if (o->posX == posX && o->posY == posY) return true;
         const bool othersSnake = pl->index != owner.index;
@@ -134,6 +140,7 @@ int TSnake::CheckCollision(int flag) {
                 RipText(o->posX, o->posY);
                 o->posX = -1000;
                 o->posY = -1000;
+                bitten = pl->schlange;
                 pl->KillSnake();
                 if (othersSnake) gain(4);
                 TeileAnpassen();
@@ -145,8 +152,9 @@ int TSnake::CheckCollision(int flag) {
         bool cut = false;
         int k = 0;
         TSnakePtr tail;
-        const PartListPtr body = o->parts;
-        body->Walk([&](const TSnakePartPtr& p) {
+        // A death in the walk leaves the body with the corpse.
+        PartList& body = *o->parts;
+        body.Walk([&](const TSnakePartPtr& p) {
             ++k;
             if (!pl->schlange) return true;
             if (Touches(posX, posY, p->posX, p->posY, kHeadRadius + p->sSize)) {
@@ -154,13 +162,13 @@ int TSnake::CheckCollision(int flag) {
                 if (k < 3) {
                     pl->KillSnake();
                 } else {
-                    body->Remove(p);
+                    body.Remove(p);
                     AddPart(p, color);
                     if (othersSnake) gain(0.5f);
                     cut = true;
                 }
             } else if (cut) {
-                body->Remove(p);
+                body.Remove(p);
                 if (!tail) tail = std::make_shared<TSnakeRotten>();
                 tail->parts->AddLast(p);
             }

@@ -18,6 +18,8 @@ CorpseEntry Describe(const TSnakePtr& corpse) {
     CorpseEntry e;
     e.corpse = corpse.get();
     e.self = corpse;
+    e.headX = corpse->posX;
+    e.headY = corpse->posY;
     e.rotten = dynamic_cast<const TSnakeRotten*>(corpse.get()) != nullptr;
     corpse->parts->Walk([&](const TSnakePartPtr& p) {
         if (!e.hasParts) {
@@ -83,9 +85,10 @@ ProbeScene::ProbeScene(const TSpieler& prober, float x, float y, float reach, fl
         });
     });
     const auto corpses = IndexedCorpses();
+    const float headReach = reach_ + 8 + maxRadius_ - 2 + kSlack;
     for (const CorpseEntry& e : *corpses) {
         const TSnake& c = *e.corpse;
-        if (c.isRottenPart == 0) Gather(c.posX, c.posY, 0, Kind::CorpseHead);
+        if (e.HeadMayBeNear(x_, y_, headReach) && c.isRottenPart == 0) Gather(c.posX, c.posY, 0, Kind::CorpseHead);
         if (!e.PartsMayTouch(x_, y_, reach_ + maxRadius_ + kSlack)) continue;
         c.parts->Walk([&](const TSnakePartPtr& p) { Gather(p->posX, p->posY, p->sSize, Kind::CorpsePart); });
     }

@@ -6,12 +6,13 @@
 // test far from a corpse passes over its parts. A box made once holds because
 // a listed corpse's parts never move and never grow: a dead snake is never
 // moved again, a tail piece gets its parts before it is listed, and later a
-// corpse only loses parts (eaten or shot off). The head is not in the box:
-// eating or a shot moves it off the field, so every test reads it where it is.
+// corpse only loses parts (eaten or shot off). Its head lies where it was
+// listed until eating or a shot moves it to (-1000, -1000), off the field.
 //
 // Probes: the heads and parts a computer player's probes can reach in this
 // frame, gathered once before its three probes (nothing moves meanwhile).
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -28,6 +29,14 @@ struct CorpseEntry {
     bool hasParts = false;  // it had parts when listed
     float minX = 0, minY = 0, maxX = 0, maxY = 0;  // the part centres
     float maxSize = 0;      // the largest part radius
+    float headX = 0, headY = 0;  // the head where it was listed
+
+    // False when the head, where it was listed or off the field, lies
+    // farther than reach from (x, y) along an axis.
+    bool HeadMayBeNear(float x, float y, float reach) const {
+        auto near = [&](float hx, float hy) { return std::fabs(hx - x) <= reach && std::fabs(hy - y) <= reach; };
+        return near(headX, headY) || near(-1000, -1000);
+    }
 
     // False when no part can touch a circle of radius r at (x, y): its centre
     // lies farther than r + maxSize from the box along an axis, beyond every

@@ -2,6 +2,8 @@
 
 #include "Particles.h"
 
+#include <cmath>
+
 #include "Game.h"
 #include "Startup.h"
 #include "TextAndSound.h"
@@ -41,7 +43,8 @@ void TPartikel::PaintCell(float alpha, float vt, float vb, bool rotated, float s
     glColor4f(ColorChannel(col, 0), ColorChannel(col, 1), ColorChannel(col, 2), alpha);
     // The corners placed here rather than through the matrix, so that the
     // renderer takes many particles in one batch.
-    const double c = rotated ? fw::CosDegrees(spin) : 1, n = rotated ? fw::SinDegrees(spin) : 0;
+    const double radians = rotated ? spin * (3.14159265358979323846 / 180) : 0;
+    const double c = std::cos(radians), n = std::sin(radians);
     const double x = posX, y = posY;
     auto corner = [&](float u, float v, double cx, double cy) {
         glTexCoord2f(u, v);

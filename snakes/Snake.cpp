@@ -5,6 +5,7 @@
 #include "Snake.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Actions.h"
 #include "Buffs.h"
@@ -37,7 +38,9 @@ Color DrawingColor(const Color& c) {
 // matrix, so that a whole snake goes to the renderer in one batch.
 void Quad(double x, double y, double angle, double h, double u0, double u1, double u2, double u3, double vt,
           double vb) {
-    const double c = fw::CosDegrees(angle), s = fw::SinDegrees(angle);
+    // Sine and cosine of one angle in one call.
+    const double radians = angle * (3.14159265358979323846 / 180);
+    const double c = std::cos(radians), s = std::sin(radians);
     auto corner = [&](double u, double v, double cx, double cy) {
         glTexCoord2d(u, v);
         glVertex2d(x + c * cx - s * cy, y + s * cx + c * cy);
