@@ -2,6 +2,7 @@
 // matching row of the decision table, then the snake's collisions and move.
 #include "AIPlayer.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "Actions.h"
@@ -125,6 +126,23 @@ void Decide(TSnake& s, const TSnakePtr& target, float aimX, float aimY, const Pr
     }
 }
 
+// Where this frame's probe points can lie: the ahead probe's up to 80 - 6
+// pixels along the heading, the side probes' up to 50 - 6 pixels at 45
+// degrees to either side (radii up to 4 + 3 * 7), with a pixel of slack for
+// the points' own float arithmetic.
+ProbeScene::Box ProbeBox(const TSnake& s) {
+    ProbeScene::Box box{s.posX, s.posY, s.posX, s.posY};
+    auto reach = [&](float degrees, float length) {
+        const float x = static_cast<float>(s.posX + fw::CosDegrees(degrees) * length);
+        const float y = static_cast<float>(s.posY + fw::SinDegrees(degrees) * length);
+        box = {std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x), std::max(box.y1, y)};
+    };
+    reach(s.angle, 74);
+    reach(s.angle + 45, 44);
+    reach(s.angle - 45, 44);
+    return {box.x0 - 1, box.y0 - 1, box.x1 + 1, box.y1 + 1};
+}
+
 }  // namespace
 
 TAISpieler::TAISpieler() : updateTimer(fw::MillisecondClock()) { index = 1; }
@@ -154,10 +172,8 @@ int TAISpieler::Update() {
         aimY = target->posY;
     }
 
-    // The ahead probe reaches farthest: points up to 80 - 6 pixels ahead,
-    // radii up to 4 + 3 * 7.
     std::optional<ProbeScene> scene;
-    if (UseContactIndex) scene.emplace(*this, s->posX, s->posY, 74, 25);
+    if (UseContactIndex) scene.emplace(*this, s->posX, s->posY, ProbeBox(*s), 25);
     probeScene_ = scene ? &*scene : nullptr;
     const ProbeResult A = CheckNextFrames(80, 4, 10);
     s->angle += 45;

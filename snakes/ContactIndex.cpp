@@ -71,8 +71,8 @@ std::shared_ptr<const CorpseEntries> IndexedCorpses() {
     return entries;
 }
 
-ProbeScene::ProbeScene(const TSpieler& prober, float x, float y, float reach, float maxRadius)
-    : x_(x), y_(y), reach_(reach), maxRadius_(maxRadius) {
+ProbeScene::ProbeScene(const TSpieler& prober, float x, float y, const Box& centres, float maxRadius)
+    : x_(x), y_(y), box_(centres), maxRadius_(maxRadius) {
     // SimpelCollision's walk order: the players' heads and bodies, then the
     // corpses' heads and parts.
     PlayerList->Walk([&](const TSpielerPtr& pl) {
@@ -85,11 +85,13 @@ ProbeScene::ProbeScene(const TSpieler& prober, float x, float y, float reach, fl
         });
     });
     const auto corpses = IndexedCorpses();
-    const float headReach = reach_ + 8 + maxRadius_ - 2 + kSlack;
+    const Box& b = box_;
+    const float headReach = 8 + maxRadius_ - 2 + kSlack;
     for (const CorpseEntry& e : *corpses) {
         const TSnake& c = *e.corpse;
-        if (e.HeadMayBeNear(x_, y_, headReach) && c.isRottenPart == 0) Gather(c.posX, c.posY, 0, Kind::CorpseHead);
-        if (!e.PartsMayTouch(x_, y_, reach_ + maxRadius_ + kSlack)) continue;
+        if (e.HeadMayBeNear(b.x0, b.y0, b.x1, b.y1, headReach) && c.isRottenPart == 0)
+            Gather(c.posX, c.posY, 0, Kind::CorpseHead);
+        if (!e.PartsMayTouch(b.x0, b.y0, b.x1, b.y1, maxRadius_ + kSlack)) continue;
         c.parts->Walk([&](const TSnakePartPtr& p) { Gather(p->posX, p->posY, p->sSize, Kind::CorpsePart); });
     }
 }
@@ -108,12 +110,12 @@ float ProbeScene::ContactDistance(const Circle& c, float r) {
     return 0;
 }
 
-// Keeps a circle that some covered probe may touch: a probe centre lies
-// within reach of the scene's centre.
+// Keeps a circle that some covered probe may touch: a probe centre lies in
+// the box.
 void ProbeScene::Gather(float cx, float cy, float size, Kind kind) {
     const Circle c{cx, cy, size, kind};
-    const float within = reach_ + ContactDistance(c, maxRadius_) + kSlack;
-    if (std::fabs(cx - x_) > within || std::fabs(cy - y_) > within) return;
+    const float within = ContactDistance(c, maxRadius_) + kSlack;
+    if (cx < box_.x0 - within || cx > box_.x1 + within || cy < box_.y0 - within || cy > box_.y1 + within) return;
     circles_.push_back(c);
 }
 
@@ -136,7 +138,7 @@ void ProbeScene::Aim(float dirX, float dirY, float length, float maxRadius) {
 // A covered centre lies within half a pixel of the aimed segment (float
 // slack of the probe's own arithmetic), which the kept circles allow for.
 bool ProbeScene::Covers(float x, float y, float r) const {
-    if (r > maxRadius_ || Distance(x, y, x_, y_) > reach_) return false;
+    if (r > maxRadius_ || x < box_.x0 || x > box_.x1 || y < box_.y0 || y > box_.y1) return false;
     if (!aimed_) return true;
     if (r > rayRadius_) return false;
     const float along = std::clamp((x - x_) * dirX_ + (y - y_) * dirY_, 0.0f, length_);

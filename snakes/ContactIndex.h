@@ -12,7 +12,6 @@
 // Probes: the heads and parts a computer player's probes can reach in this
 // frame, gathered once before its three probes (nothing moves meanwhile).
 #pragma once
-#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -32,20 +31,24 @@ struct CorpseEntry {
     float headX = 0, headY = 0;  // the head where it was listed
 
     // False when the head, where it was listed or off the field, lies
-    // farther than reach from (x, y) along an axis.
-    bool HeadMayBeNear(float x, float y, float reach) const {
-        auto near = [&](float hx, float hy) { return std::fabs(hx - x) <= reach && std::fabs(hy - y) <= reach; };
+    // farther than reach from the box [x0, x1] x [y0, y1] along an axis.
+    bool HeadMayBeNear(float x0, float y0, float x1, float y1, float reach) const {
+        auto near = [&](float hx, float hy) {
+            return hx >= x0 - reach && hx <= x1 + reach && hy >= y0 - reach && hy <= y1 + reach;
+        };
         return near(headX, headY) || near(-1000, -1000);
     }
+    bool HeadMayBeNear(float x, float y, float reach) const { return HeadMayBeNear(x, y, x, y, reach); }
 
-    // False when no part can touch a circle of radius r at (x, y): its centre
-    // lies farther than r + maxSize from the box along an axis, beyond every
-    // contact distance.
-    bool PartsMayTouch(float x, float y, float r) const {
+    // False when no part can touch a circle of radius r centred in the box
+    // [x0, x1] x [y0, y1]: every part centre lies farther than r + maxSize
+    // from it along an axis, beyond every contact distance.
+    bool PartsMayTouch(float x0, float y0, float x1, float y1, float r) const {
         if (!hasParts) return false;
         const float reach = r + maxSize;
-        return x >= minX - reach && x <= maxX + reach && y >= minY - reach && y <= maxY + reach;
+        return x1 >= minX - reach && x0 <= maxX + reach && y1 >= minY - reach && y0 <= maxY + reach;
     }
+    bool PartsMayTouch(float x, float y, float r) const { return PartsMayTouch(x, y, x, y, r); }
 };
 using CorpseEntries = std::vector<CorpseEntry>;
 
@@ -54,10 +57,14 @@ using CorpseEntries = std::vector<CorpseEntry>;
 std::shared_ptr<const CorpseEntries> IndexedCorpses();
 
 // What TSpieler::SimpelCollision finds, for probe circles of radius up to
-// maxRadius centred within reach of (x, y).
+// maxRadius centred in the box [x0, x1] x [y0, y1]. The probes' rays start at
+// (x, y).
 class ProbeScene {
 public:
-    ProbeScene(const TSpieler& prober, float x, float y, float reach, float maxRadius);
+    struct Box {
+        float x0, y0, x1, y1;
+    };
+    ProbeScene(const TSpieler& prober, float x, float y, const Box& centres, float maxRadius);
     // Narrows the scene to one probe's ray: centres from the scene's centre
     // up to length along the unit direction (dirX, dirY), radii up to maxRadius.
     void Aim(float dirX, float dirY, float length, float maxRadius);
@@ -77,7 +84,9 @@ private:
     static float ContactDistance(const Circle& c, float r);
 
     std::vector<Circle> circles_;
-    float x_, y_, reach_, maxRadius_;
+    float x_, y_;
+    Box box_;
+    float maxRadius_;
     // The aimed ray and the circles near it, in walk order.
     bool aimed_ = false;
     float dirX_ = 0, dirY_ = 0, length_ = 0, rayRadius_ = 0;
