@@ -200,15 +200,17 @@ std::vector<float> TAISpieler::CheckNextFrames(int dist, float r, int step) {
     if (stride < 0) stride = 0;
     float hitX = 0, hitY = 0;
     const TSnake& s = *schlange;
+    // Every point lies along the same heading.
+    const double dirX = fw::CosDegrees(s.angle), dirY = fw::SinDegrees(s.angle);
     // The points lie 6, 6 + stride + 1, ... up to dist - 6 ahead, each 3 wider.
     const int points = dist >= 12 ? (dist - 12) / (stride + 1) + 1 : 0;
     if (probeScene_ && points > 0) {
-        probeScene_->Aim(static_cast<float>(fw::CosDegrees(s.angle)), static_cast<float>(fw::SinDegrees(s.angle)),
+        probeScene_->Aim(static_cast<float>(dirX), static_cast<float>(dirY),
                          static_cast<float>(6 + (points - 1) * (stride + 1)), r + 3.0f * static_cast<float>(points));
     }
     for (int c = 6; c <= dist - 6;) {
-        const float px = static_cast<float>(s.posX + fw::CosDegrees(s.angle) * c);
-        const float py = static_cast<float>(s.posY + fw::SinDegrees(s.angle) * c);
+        const float px = static_cast<float>(s.posX + dirX * c);
+        const float py = static_cast<float>(s.posY + dirY * c);
         c += stride;
         r += 3;
         if (SimpelCollision_Wallcheck(px, py, r, hitX, hitY) == -1)

@@ -49,19 +49,43 @@ void StartGame(const GameSetup& setup) {
     CurrentGame = TGame::Create(setup.humans, setup.computers);
 }
 
-void Frame() {
+void NextFrameTime() {
     ++frameCount;
     FrameTime = static_cast<int32_t>(kStartTime + frameCount * 1000 / 60);
-    for (const TPartikelPtr& particle : *ParticleList)
-        if (particle->Draw() == -1) ParticleList->Remove(particle);
-    for (const TSpielerPtr& player : *PlayerList)
+}
+
+void Particles() {
+    ParticleList->Walk([](const TPartikelPtr& particle) {
+        float alpha = 0;
+        if (!particle->Advance(alpha)) ParticleList->Remove(particle);
+    });
+}
+
+void Players() {
+    PlayerList->Walk([](const TSpielerPtr& player) {
         if (player->Update() == -1) PlayerList->Remove(player);
-    for (const TSnakePtr& corpse : *CorpseList)
+    });
+}
+
+void Corpses() {
+    CorpseList->Walk([](const TSnakePtr& corpse) {
         if (corpse->Draw() == 0) CorpseList->Remove(corpse);
-    for (const TGeschossPtr& projectile : *ProjectileList) {
+    });
+}
+
+void Projectiles() {
+    ProjectileList->Walk([](const TGeschossPtr& projectile) {
         projectile->Update();
         projectile->Draw();
-    }
+    });
+}
+
+void Frame() {
+    NextFrameTime();
+    Particles();
+    Players();
+    Corpses();
+    Projectiles();
 }
 
 WorldSizes Sizes() {

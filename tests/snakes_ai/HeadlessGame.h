@@ -20,12 +20,22 @@ struct GameSetup {
 void StartGame(const GameSetup& setup);
 
 // One game frame's world steps in the game frame's order, with FrameTime
-// moving at 60 frames a second: particles (their Draw moves, fades and ends
-// them), players' Update, corpses (their Draw ages them), projectiles'
-// Update and Draw. The arena, the players' snakes, the text and the present
-// are left out, as is the win screen (nobody leaves such a game). With no
-// OpenGL context current, the drawing calls inside the steps do nothing.
+// moving at 60 frames a second: Particles, Players, Corpses, Projectiles.
+// The arena, the players' snakes, the text and the present are left out, as
+// is the win screen (nobody leaves such a game).
 void Frame();
+// The steps of a frame; Frame runs them after moving FrameTime on.
+void NextFrameTime();
+// Particles move, fade and end as their Draw would have them, undrawn.
+void Particles();
+// Every listed player's Update (the computer players steer, probe and
+// bite); a player that is out leaves the list.
+void Players();
+// Corpses age in their Draw. With no OpenGL context current, its drawing
+// calls do nothing.
+void Corpses();
+// Projectiles fly and hit (their Update); their Draw as above.
+void Projectiles();
 
 struct WorldSizes {
     std::size_t players = 0, livingSnakes = 0, snakeParts = 0;

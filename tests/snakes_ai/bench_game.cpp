@@ -1,10 +1,11 @@
 // Costs of a crowded game of snakes (not a test; run by hand, see README.md):
 // one human who presses no key and 100 computer players, nobody ever out,
 // warmed up for 600 frames.
-//  - UpdatePass: one frame's world steps without a screen (players' Update,
-//    projectiles, particles and corpses; no OpenGL context, so their drawing
-//    calls do nothing). Also for a stress scene: 100 snakes of 30 parts, 150
-//    corpses and 50 projectiles, timed over its first 30 frames, made anew.
+//  - UpdatePass: one frame's update without a screen and without drawing:
+//    the particles' motion and ends, every player's Update, the projectiles'
+//    flight and hits (the corpses' ageing, which happens in their Draw, runs
+//    untimed). Also for a stress scene: 100 snakes of 30 parts, 150 corpses
+//    and 50 projectiles, timed over its first 30 frames, made anew.
 //  - BareFrame and WholeFrame (run under Xvfb): a cleared and presented frame,
 //    and the game frame itself with the arena, snakes, corpses, particles and
 //    text, on a virtual clock so that the present does not wait.
@@ -53,21 +54,32 @@ void Report(benchmark::State& state, std::vector<double> us, double threadUs, do
     state.counters["cpu_process_us"] = processUs / static_cast<double>(us.size());
 }
 
-// Times each call of frame as one iteration; prepare runs untimed before it.
-template <typename F, typename P = void (*)()>
-void TimeFrames(benchmark::State& state, F&& frame, P&& prepare = [] {}) {
+// The wall and CPU time of the timed sections of one frame.
+struct Stopwatch {
+    double wall = 0, thread = 0, process = 0;
+    template <typename F>
+    void Time(F&& section) {
+        const double thread0 = CpuMicros(CLOCK_THREAD_CPUTIME_ID), process0 = CpuMicros(CLOCK_PROCESS_CPUTIME_ID);
+        const auto start = Clock::now();
+        section();
+        wall += std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+        thread += CpuMicros(CLOCK_THREAD_CPUTIME_ID) - thread0;
+        process += CpuMicros(CLOCK_PROCESS_CPUTIME_ID) - process0;
+    }
+};
+
+// One call of frame(stopwatch) an iteration; the frame times what counts.
+template <typename F>
+void TimeFrames(benchmark::State& state, F&& frame) {
     std::vector<double> us;
     double threadUs = 0, processUs = 0;
     for (auto _ : state) {
-        prepare();
-        const double thread0 = CpuMicros(CLOCK_THREAD_CPUTIME_ID), process0 = CpuMicros(CLOCK_PROCESS_CPUTIME_ID);
-        const auto start = Clock::now();
-        frame();
-        const double took = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-        threadUs += CpuMicros(CLOCK_THREAD_CPUTIME_ID) - thread0;
-        processUs += CpuMicros(CLOCK_PROCESS_CPUTIME_ID) - process0;
-        state.SetIterationTime(took / 1e6);
-        us.push_back(took);
+        Stopwatch w;
+        frame(w);
+        state.SetIterationTime(w.wall / 1e6);
+        us.push_back(w.wall);
+        threadUs += w.thread;
+        processUs += w.process;
     }
     Report(state, std::move(us), threadUs, processUs);
 }
@@ -102,20 +114,31 @@ void StartStressScene() {
                           static_cast<float>(fw::Rnd(0, 360)), 4, Color{}, 2, 0, 0);
 }
 
+// A frame of the game's order with the corpses' ageing (drawing) untimed.
+void UpdateWithoutDrawing(Stopwatch& w) {
+    headless::NextFrameTime();
+    w.Time([] {
+        headless::Particles();
+        headless::Players();
+    });
+    headless::Corpses();
+    w.Time(headless::Projectiles);
+}
+
 void UpdatePass(benchmark::State& state) {
     StartCrowdedGame();
-    TimeFrames(state, [] { headless::Frame(); });
+    TimeFrames(state, UpdateWithoutDrawing);
 }
 
 void UpdatePassStress(benchmark::State& state) {
     int framesLeft = 0;
-    TimeFrames(
-        state, [&] { headless::Frame(); },
-        [&] {
-            if (framesLeft-- > 0) return;
+    TimeFrames(state, [&](Stopwatch& w) {
+        if (framesLeft-- == 0) {
             StartStressScene();
             framesLeft = 29;
-        });
+        }
+        UpdateWithoutDrawing(w);
+    });
 }
 
 // The screen opens at the first frame benchmark, after the update passes.
@@ -137,10 +160,12 @@ void NextClockTick() {
 
 void BareFrame(benchmark::State& state) {
     OpenScreen();
-    TimeFrames(state, [] {
+    TimeFrames(state, [](Stopwatch& w) {
         NextClockTick();
-        ClearScreen();
-        fw::Flip(1);
+        w.Time([] {
+            ClearScreen();
+            fw::Flip(1);
+        });
     });
 }
 
@@ -152,9 +177,9 @@ void WholeFrame(benchmark::State& state) {
         NextClockTick();
         CurrentGame->GameLoop();
     }
-    TimeFrames(state, [] {
+    TimeFrames(state, [](Stopwatch& w) {
         NextClockTick();
-        CurrentGame->GameLoop();
+        w.Time([] { CurrentGame->GameLoop(); });
     });
 }
 
