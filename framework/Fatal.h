@@ -8,6 +8,12 @@ namespace fw {
 
 [[noreturn]] void Fatal(const std::string& message);
 
+// Only in the fuzz build (FW_FATAL_UNWINDS) does Fatal throw this instead of
+// ending the process, so that a fuzz target survives an orderly fatal error.
+struct FatalError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 // Raises a fatal error with the message: the same path as Fatal.
 [[noreturn]] void ThrowRuntimeException(const std::string& message);
 

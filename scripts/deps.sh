@@ -29,3 +29,5 @@ BUILD_PACKAGES="g++ cmake ninja-build pkg-config libsdl2-dev libglew-dev libpng-
 # server with its software OpenGL, and the locale sources from which a test
 # makes a German locale.
 TEST_PACKAGES="libgtest-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri locales"
+# scripts/fuzz only: clang with its sanitizer and libFuzzer runtimes.
+FUZZ_PACKAGES="clang libclang-rt-14-dev"

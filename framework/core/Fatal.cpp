@@ -16,6 +16,9 @@ std::vector<void (*)()>& Handlers() {
 void AtFatalExit(void (*handler)()) { Handlers().push_back(handler); }
 
 void Fatal(const std::string& message) {
+#ifdef FW_FATAL_UNWINDS
+    throw FatalError(message);
+#endif
     static bool inFatal = false;
     std::fflush(stdout);
     std::fprintf(stderr, "%s\n", message.c_str());

@@ -32,6 +32,9 @@ void Draw2DClosed();
 // --- Script.cpp -----------------------------------------------------------------
 // Reads GAME_SCRIPT (if set) and switches the scripted mode on.
 void StartScriptFromEnvironment();
+// Parses a script's text and switches the scripted mode on; a malformed line
+// is a fatal error naming it.
+void StartScript(const std::string& text);
 bool ScriptActive();
 // Called by Flip after drawing and before the swap, with the frame number
 // that this Flip ends (0 for the first Flip): saves requested captures.

@@ -246,12 +246,18 @@ void StartScriptFromEnvironment() {
     const std::string path = ResolveFromStart(name);
     std::ifstream in(path, std::ios::binary);
     if (!in || std::filesystem::is_directory(path)) Fatal("Unable to read script file '" + std::string(name) + "'");
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) Fatal("Unable to read script file '" + std::string(name) + "'");
+    StartScript(text.str());
+}
 
+void StartScript(const std::string& text) {
     Script& s = TheScript();
     s = Script{};
-    std::string text;
-    for (int line = 1; std::getline(in, text); ++line) ParseLine(s, line, text);
-    if (in.bad()) Fatal("Unable to read script file '" + std::string(name) + "'");
+    std::istringstream in(text);
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) ParseLine(s, number, line);
     std::stable_sort(s.events.begin(), s.events.end(),
                      [](const Event& a, const Event& b) { return a.frame < b.frame; });
 
