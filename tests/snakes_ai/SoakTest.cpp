@@ -11,6 +11,15 @@
 
 namespace {
 
+// Under AddressSanitizer freed blocks wait in its quarantine (up to 256 MB),
+// so resident memory grows there by design; in that build LeakSanitizer
+// checks the memory instead, and the list sizes are still checked.
+#ifdef __SANITIZE_ADDRESS__
+constexpr bool kResidentMemoryShowsLiveMemory = false;
+#else
+constexpr bool kResidentMemoryShowsLiveMemory = true;
+#endif
+
 struct Peak {
     headless::WorldSizes lists;
     std::size_t memoryKiB = 0;
@@ -56,7 +65,9 @@ TEST(Soak, ListsAndMemoryReachASteadySize) {
         steady("particles", first.lists.particles, second.lists.particles);
         steady("projectiles", first.lists.projectiles, second.lists.projectiles);
         steady("snake parts", first.lists.snakeParts, second.lists.snakeParts);
-        EXPECT_LE(second.memoryKiB, first.memoryKiB + 2048) << game << ": resident memory in KiB";
+        if (kResidentMemoryShowsLiveMemory) {
+            EXPECT_LE(second.memoryKiB, first.memoryKiB + 2048) << game << ": resident memory in KiB";
+        }
         EXPECT_GT(first.lists.corpses, 0u) << game;
         EXPECT_GT(first.lists.particles, 0u) << game;
     }
