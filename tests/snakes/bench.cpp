@@ -1,7 +1,8 @@
 // Costs of snakes' drawing on its own screen (run under Xvfb; not a test):
-// the arena's one draw call, a screen of bitmap text and the whole game
-// frame (arena, one human and three computer players, their lines), each
-// beside a bare frame of the same run.
+// the arena's one draw call (also with the trilinear filtering it once had),
+// a screen of bitmap text and the whole game frame (arena, one human and
+// three computer players, their lines), each beside a bare frame of the same
+// run.
 #include <GL/glew.h>
 #include <benchmark/benchmark.h>
 
@@ -43,6 +44,16 @@ void ArenaFrame(benchmark::State& state) {
     }
 }
 
+// The arena as it was drawn with trilinear filtering between the atlas's
+// mipmap levels, for comparison with the framework's linear filtering.
+void ArenaFrameTrilinear(benchmark::State& state) {
+    glBindTexture(GL_TEXTURE_2D, TexLand);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    ArenaFrame(state);
+    glBindTexture(GL_TEXTURE_2D, TexLand);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+}
+
 // 400 characters: ten lines of forty.
 void TextFrame(benchmark::State& state) {
     const std::string line = "Spieler 1  Leben: 12  Drehung Links:KEY_";
@@ -79,6 +90,7 @@ void GameFrame(benchmark::State& state) {
 
 BENCHMARK(BareFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ArenaFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ArenaFrameTrilinear)->Unit(benchmark::kMicrosecond);
 BENCHMARK(TextFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(GameFrame)->Unit(benchmark::kMicrosecond);
 
