@@ -2,11 +2,13 @@
 // the bare window program (run under a display, not a test):
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/tests/bench/start_times [runs]
 // Each program runs in the scripted mode with "limit 0", so it ends right
-// after presenting frame 0; the time is from the start of the process to its
-// end, the same ending for all three. Runs alternate between the programs;
-// the median and the fastest run of each are given (on a busy machine the
-// fastest shows the programs' own cost best).
+// after presenting frame 0, with the first_swap library preloaded, which
+// notes when the first buffer swap returned; the time runs from just before
+// the process is started to that moment. Runs alternate between the
+// programs; the median and the fastest run of each are given (on a busy
+// machine the fastest shows the programs' own cost best).
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -29,6 +31,17 @@ double Median(std::vector<double> v) {
 
 double Fastest(const std::vector<double>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
 
+// The moment noted by first_swap, in seconds of the monotonic clock; -1
+// when the output has none.
+double FirstSwap(const std::string& err) {
+    const size_t at = err.find("first-swap ");
+    return at == std::string::npos ? -1 : std::atof(err.c_str() + at + 11);
+}
+
+double MonotonicSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -43,13 +56,16 @@ int main(int argc, char** argv) {
             e2e::RunOptions run;
             run.executable = s.path;
             run.environment["GAME_SCRIPT"] = script;
+            run.environment["LD_PRELOAD"] = FIRST_SWAP_LIBRARY;
+            const double start = MonotonicSeconds();
             const e2e::RunResult r = e2e::Run(run);
+            const double swapped = FirstSwap(r.err);
             // Status 3: the script's limit ended it after frame 0.
-            if (r.exitStatus != 3) {
+            if (r.exitStatus != 3 || swapped < start) {
                 std::fprintf(stderr, "%s: %s\n", s.name, r.Describe().c_str());
                 return 1;
             }
-            if (i > 0) s.millis.push_back(r.seconds * 1000);  // the first round warms the caches
+            if (i > 0) s.millis.push_back((swapped - start) * 1000);  // the first round warms the caches
         }
     }
     const double bareMedian = Median(subjects[0].millis), bareFastest = Fastest(subjects[0].millis);
