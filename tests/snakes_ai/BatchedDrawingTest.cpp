@@ -22,7 +22,7 @@
 
 namespace {
 
-// Part 2.104's drawing of one atlas cell, through the matrix.
+// A snake's atlas cell drawn the plain way, through the matrix.
 void PlainQuad(double x, double y, double angle, float h, double u0, double u1, double u2, double u3, double vt,
                double vb) {
     glPushMatrix();
