@@ -55,6 +55,9 @@ public:
     int Init();
     // One game frame; returns 0.
     int GameLoop();
+    // The frame's world passes: particles, players, corpses, projectiles,
+    // then white. GameLoop runs them between the arena and the player text.
+    static void WorldPasses();
     // A new game: clears the lists, resets PlayerCounter, adds the players.
     static TGamePtr Create(int players, int ais);
 };

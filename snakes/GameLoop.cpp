@@ -16,24 +16,7 @@
 #include "framework/Numbers.h"
 #include "framework/Text.h"
 
-int TGame::GameLoop() {
-    ClearScreen();
-    FrameTime = fw::MillisecondClock();
-    // The last one left has won, a computer player too.
-    if (PlayerList->Count() == 1) MainMenu->Win(PlayerList->First()->index);
-
-    // The arena takes the colour that is current: the last player line of
-    // the frame before, or what the screen before the game left.
-    glBindTexture(GL_TEXTURE_2D, TexLand);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glPushMatrix();
-    GameSektor->Draw();
-    glPopMatrix();
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    glDisableClientState(GL_VERTEX_ARRAY);
-    glColor4f(1, 1, 1, 1);
-
+void TGame::WorldPasses() {
     glBindTexture(GL_TEXTURE_2D, TexPartikel);
     for (const TPartikelPtr& particle : *ParticleList)
         if (particle->Draw() == -1) ParticleList->Remove(particle);
@@ -52,6 +35,27 @@ int TGame::GameLoop() {
         projectile->Draw();
     }
     glColor4f(1, 1, 1, 1);
+}
+
+int TGame::GameLoop() {
+    ClearScreen();
+    FrameTime = fw::MillisecondClock();
+    // The last one left has won, a computer player too.
+    if (PlayerList->Count() == 1) MainMenu->Win(PlayerList->First()->index);
+
+    // The arena takes the colour that is current: the last player line of
+    // the frame before, or what the screen before the game left.
+    glBindTexture(GL_TEXTURE_2D, TexLand);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glPushMatrix();
+    GameSektor->Draw();
+    glPopMatrix();
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glColor4f(1, 1, 1, 1);
+
+    WorldPasses();
 
     ++fps;
     if (!fw::ClockBefore(fw::MillisecondClock(), fpsTimer)) {

@@ -26,21 +26,7 @@ namespace {
 void WorldFrame() {
     ClearScreen();
     FrameTime = ClockAfter(FrameTime, 16);
-    glBindTexture(GL_TEXTURE_2D, TexPartikel);
-    for (const TPartikelPtr& particle : *ParticleList)
-        if (particle->Draw() == -1) ParticleList->Remove(particle);
-    glBindTexture(GL_TEXTURE_2D, TexSchlange);
-    for (const TSpielerPtr& player : *PlayerList) {
-        if (player->Update() == -1) PlayerList->Remove(player);
-        else player->Draw();
-    }
-    for (const TSnakePtr& corpse : *CorpseList)
-        if (corpse->Draw() == 0) CorpseList->Remove(corpse);
-    for (const TGeschossPtr& projectile : *ProjectileList) {
-        projectile->Update();
-        projectile->Draw();
-    }
-    glColor4f(1, 1, 1, 1);
+    TGame::WorldPasses();
     fw::Flip(0);
 }
 
