@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 
@@ -196,6 +197,11 @@ RunResult Run(const RunOptions& options) {
     if (WIFSIGNALED(wstatus)) result.signal = WTERMSIG(wstatus);
     result.seconds = std::chrono::duration<double>(Clock::now() - begin).count();
     return result;
+}
+
+std::string FileContents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 std::vector<std::string> Lines(const std::string& text) {

@@ -47,6 +47,9 @@ struct RunResult {
 
 RunResult Run(const RunOptions& options);
 
+// The whole file, byte for byte; empty when it cannot be read.
+std::string FileContents(const std::string& path);
+
 // Standard output split into lines (without their line ends).
 std::vector<std::string> Lines(const std::string& text);
 

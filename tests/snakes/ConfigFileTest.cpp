@@ -12,14 +12,10 @@
 #include "ConfigFile.h"
 #include "Startup.h"
 #include "framework/KeyCodes.h"
+#include "tests/snakes/RecordingChannel.h"
 #include "tests/e2e/RunProgram.h"
 
 namespace {
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 class ConfigFileTest : public ::testing::Test {
 protected:
@@ -95,7 +91,7 @@ TEST_F(ConfigFileTest, WritesSectionsInNameOrderWithCrLf) {
     cfg->WriteData("Control_Player0", "Left", "KEY_A");
     cfg->WriteData("General", "Spielerzahl", "2");
     ConfigFile::Close(cfg);
-    EXPECT_EQ(ReadAll(path),
+    EXPECT_EQ(e2e::FileContents(path),
               "[Control_Player0]\r\nLeft = KEY_A\r\n\r\n"
               "[General]\r\n = only text here\r\nKIzahl = 3\r\nSpielerzahl = 2\r\n\r\n"
               "[Sound]\r\nMusiklevel = 70\r\nSoundlevel = 50\r\n = \r\n\r\n");
@@ -108,13 +104,13 @@ TEST_F(ConfigFileTest, WritesOnlyWhenChanged) {
     ConfigFilePtr cfg = Load(text);
     EXPECT_EQ(cfg->ReadEntry("Sound", "Musiklevel"), "70");
     ConfigFile::Close(cfg);
-    EXPECT_EQ(ReadAll(path), text);
+    EXPECT_EQ(e2e::FileContents(path), text);
 
     // Writing the value it already has still counts as a change.
     cfg = Load(text);
     cfg->WriteData("Sound", "Musiklevel", "70");
     ConfigFile::Close(cfg);
-    EXPECT_EQ(ReadAll(path), "[Sound]\r\nMusiklevel = 70\r\n\r\n");
+    EXPECT_EQ(e2e::FileContents(path), "[Sound]\r\nMusiklevel = 70\r\n\r\n");
 }
 
 TEST_F(ConfigFileTest, CloseWritesANewFileAndRenamesItOverTheOld) {
@@ -124,8 +120,8 @@ TEST_F(ConfigFileTest, CloseWritesANewFileAndRenamesItOverTheOld) {
     std::filesystem::create_hard_link(path, dir / "old.ini");
     cfg->WriteData("Sound", "Musiklevel", "20");
     ConfigFile::Close(cfg);
-    EXPECT_EQ(ReadAll(path), "[Sound]\r\nMusiklevel = 20\r\n\r\n");
-    EXPECT_EQ(ReadAll(dir / "old.ini"), "[Sound]\nMusiklevel=70\n");
+    EXPECT_EQ(e2e::FileContents(path), "[Sound]\r\nMusiklevel = 20\r\n\r\n");
+    EXPECT_EQ(e2e::FileContents(dir / "old.ini"), "[Sound]\nMusiklevel=70\n");
     std::set<std::string> entries;
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) entries.insert(entry.path().filename());
     EXPECT_EQ(entries, (std::set<std::string>{"Config.ini", "old.ini"}));
@@ -149,7 +145,7 @@ TEST_F(ConfigFileTest, KeepsBarsInKeysAndValues) {
     EXPECT_EQ(cfg->GetHeaderData("Names"), (std::vector<std::string>{"Player", "Anna", "Ben", "x", "y", "1", "plain", "2"}));
     cfg->WriteData("Names", "new|key", "a|b|");
     ConfigFile::Close(cfg);
-    EXPECT_EQ(ReadAll(path), "[Names]\r\nPlayer = Anna|Ben\r\nx|y = 1\r\nplain = 2\r\nnew|key = a|b|\r\n\r\n");
+    EXPECT_EQ(e2e::FileContents(path), "[Names]\r\nPlayer = Anna|Ben\r\nx|y = 1\r\nplain = 2\r\nnew|key = a|b|\r\n\r\n");
     cfg = ConfigFile::LoadConfig(path);
     EXPECT_EQ(cfg->ReadEntry("Names", "new|key"), "a|b|");
 }
@@ -157,11 +153,11 @@ TEST_F(ConfigFileTest, KeepsBarsInKeysAndValues) {
 // The line " [k=v" holds the key "[k": written at the start of a line it
 // would come back as a section header and the pair would be lost.
 TEST_F(ConfigFileTest, KeyStartingWithABracketReadsBackAsTheSameKey) {
-    ConfigFilePtr cfg = Load(ReadAll(std::string(REGRESSIONS_DIR) + "/config/key-starting-with-bracket.ini"));
+    ConfigFilePtr cfg = Load(e2e::FileContents(std::string(REGRESSIONS_DIR) + "/config/key-starting-with-bracket.ini"));
     EXPECT_EQ(cfg->ReadEntry("General", "[k"), "v");
     cfg->WriteData("General", "KIzahl", "4");
     ConfigFile::Close(cfg);
-    EXPECT_EQ(ReadAll(path), "[General]\r\nKIzahl = 4\r\n [k = v\r\nSpielerzahl = 2\r\n\r\n");
+    EXPECT_EQ(e2e::FileContents(path), "[General]\r\nKIzahl = 4\r\n [k = v\r\nSpielerzahl = 2\r\n\r\n");
     cfg = ConfigFile::LoadConfig(path);
     EXPECT_EQ(Sections(*cfg), std::vector<std::string>{"General"});
     EXPECT_EQ(cfg->ReadEntry("General", "[k"), "v");
@@ -189,7 +185,7 @@ TEST_F(ConfigFileTest, FileThatCannotBeReadIsNeverOverwritten) {
     EXPECT_EQ(cfg->ReadEntry("Sound", "Musiklevel"), "60");
     ConfigFile::Close(cfg);
     EXPECT_TRUE(std::filesystem::is_symlink(path));
-    EXPECT_EQ(ReadAll(dir / "settings/keep.txt"), "mine");
+    EXPECT_EQ(e2e::FileContents(dir / "settings/keep.txt"), "mine");
     std::set<std::string> entries;
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) entries.insert(entry.path().filename());
     EXPECT_EQ(entries, (std::set<std::string>{"Config.ini", "settings"}));
@@ -202,18 +198,8 @@ TEST_F(ConfigFileTest, FileThatCannotBeReadIsNeverOverwritten) {
     EXPECT_FALSE(std::filesystem::exists(dir / "no such folder"));
 }
 
-// A channel that only remembers its volume.
-struct RecordingChannel : fw::TChannel {
-    float volume = -1;
-    void SetVolume(float v) override { volume = v; }
-    void SetRate(float) override {}
-    void SetPaused(bool) override {}
-    void Stop() override {}
-    bool Playing() const override { return true; }
-};
-
 TEST_F(ConfigFileTest, ReloadSettingsReadsVolumesAndCountsAndSetsTheMusicVolume) {
-    auto channel = std::make_shared<RecordingChannel>();
+    auto channel = std::make_shared<snakes_test::RecordingChannel>();
     MusicChannel = channel;
     ConfigFilePtr cfg = Load("[Sound]\nMusiklevel = 40\nSoundlevel = 75\n[General]\nSpielerzahl = 2\nKIzahl = 7\n");
     ReloadSettings(cfg);

@@ -15,7 +15,7 @@
 
 namespace {
 
-std::vector<unsigned char> ReadAll(const std::string& path) {
+std::vector<unsigned char> ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
@@ -61,7 +61,7 @@ TEST(EmbeddedFiles, CarryTheBuiltFilesUnderTheGamesNames) {
         const unsigned char* data = nullptr;
         std::size_t length = 0;
         ASSERT_TRUE(fw::EmbeddedFileData(name, data, length));
-        const std::vector<unsigned char> built = ReadAll(std::string(SNAKES_ASSETS_DIR "/") + file);
+        const std::vector<unsigned char> built = ReadBytes(std::string(SNAKES_ASSETS_DIR "/") + file);
         ASSERT_FALSE(built.empty());
         EXPECT_EQ(std::vector<unsigned char>(data, data + length), built);
         // Pictures: 8-bit RGBA, not interlaced (IHDR bit depth, colour type, interlace).

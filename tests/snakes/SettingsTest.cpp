@@ -17,11 +17,6 @@
 
 namespace {
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 // The rule as stated: one step on each channel at a time, none above 255.
 std::array<long long, 3> BrightenStepByStep(long long r, long long g, long long b) {
     while (r + g + b < 127) {
@@ -105,7 +100,7 @@ TEST(Settings, ReadFromTheFileAsAtStart) {
 // The file shipped beside the program.
 TEST(ShippedConfig, IsInTheWritersOwnFormatWithEveryKey) {
     e2e::TempDir dir;
-    const std::string shipped = ReadAll(SNAKES_CONFIG_INI);
+    const std::string shipped = e2e::FileContents(SNAKES_CONFIG_INI);
     ASSERT_FALSE(shipped.empty());
     const std::string copy = dir.Write("Config.ini", shipped);
 
@@ -113,7 +108,7 @@ TEST(ShippedConfig, IsInTheWritersOwnFormatWithEveryKey) {
     ConfigFilePtr cfg = ConfigFile::LoadConfig(copy);
     cfg->WriteData("Sound", "Musiklevel", cfg->ReadEntry("Sound", "Musiklevel"));
     ConfigFile::Close(cfg);
-    EXPECT_EQ(ReadAll(copy), shipped);
+    EXPECT_EQ(e2e::FileContents(copy), shipped);
 
     cfg = ConfigFile::LoadConfig(copy);
     const std::pair<const char*, const char*> numbers[] = {

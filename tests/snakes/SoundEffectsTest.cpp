@@ -8,24 +8,14 @@
 #include "Startup.h"
 #include "TextAndSound.h"
 #include "framework/Random.h"
+#include "tests/snakes/RecordingChannel.h"
 
 namespace {
 
-// A channel that remembers what was set on it (-1: never set).
-struct RecordingChannel : fw::TChannel {
-    float volume = -1;
-    float rate = -1;
-    void SetVolume(float v) override { volume = v; }
-    void SetRate(float r) override { rate = r; }
-    void SetPaused(bool) override {}
-    void Stop() override {}
-    bool Playing() const override { return true; }
-};
-
 // A sound that hands out a new recording channel each time it plays.
 struct RecordingSound : fw::TSound {
-    std::vector<std::shared_ptr<RecordingChannel>> played;
-    fw::TChannelPtr Play() override { return played.emplace_back(std::make_shared<RecordingChannel>()); }
+    std::vector<std::shared_ptr<snakes_test::RecordingChannel>> played;
+    fw::TChannelPtr Play() override { return played.emplace_back(std::make_shared<snakes_test::RecordingChannel>()); }
 };
 
 class SoundEffectsTest : public ::testing::Test {

@@ -33,7 +33,6 @@ std::string Config(const std::vector<std::pair<std::string, std::string>>& value
 }
 
 bool IsWhite(Rgb p) { return IsGrey(p, 255, 0); }
-bool IsGreen(Rgb p) { return p.g > 120 && p.g > p.r + 40 && p.g > p.b + 40; }
 bool NearColour(Rgb p, Rgb c) { return std::abs(p.r - c.r) <= 1 && std::abs(p.g - c.g) <= 1 && std::abs(p.b - c.b) <= 1; }
 
 // The title menu's logo is there.

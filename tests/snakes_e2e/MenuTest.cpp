@@ -16,7 +16,6 @@ using namespace snakes_e2e;
 namespace {
 
 bool IsRed(Rgb p) { return p.r > 150 && p.g < 100 && p.b < 100; }
-bool IsGreen(Rgb p) { return p.g > 120 && p.g > p.r + 40 && p.g > p.b + 40; }
 
 // A settings button held from frame 2 to frame `upFrame` with the clock at
 // 20 ms a frame, then Escape on the menu.

@@ -34,6 +34,8 @@ struct Rgb {
     int r, g, b;
 };
 Rgb Pixel(const fw::TPixmap& frame, int x, int y);
+// The menu's green (its buttons and title).
+inline bool IsGreen(Rgb p) { return p.g > 120 && p.g > p.r + 40 && p.g > p.b + 40; }
 fw::TPixmapPtr LoadFrame(const std::string& path);
 // Pixels of the window rectangle [x0, x1) x [y0, y1) for which test holds.
 template <typename Test>
