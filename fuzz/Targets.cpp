@@ -18,6 +18,7 @@
 #include "framework/SoundData.h"
 #include "framework/Text.h"
 #include "framework/sdl/Internal.h"
+#include "tests/talvessa/GamePictures.h"
 
 namespace fs = std::filesystem;
 
@@ -42,11 +43,8 @@ void PrepareTalvessa() {
     static bool prepared = false;
     if (prepared) return;
     prepared = true;
-    for (const char* name : {"Player/Player", "Player/Light", "Objects/Key", "Objects/FireItem", "Objects/WaterItem",
-                             "Objects/EarthItem", "Objects/WindItem", "Objects/FireWall", "Objects/WaterWall",
-                             "Objects/EarthWall", "Objects/WindWall"})
-        WritePicture(std::string("Data/gfx/") + name + ".png", 32, 32);
-    WritePicture("Data/gfx/Objects/ExitImage.png", 64, 32);
+    for (const char* path : talvessa_test::kSquarePictures) WritePicture(path, 32, 32);
+    WritePicture(talvessa_test::kExitPicture, 64, 32);
     TPlayer::Init();
     TGameObject::INITAll();
     fs::create_directories(TMapPack::sMapDirectory + "Fuzz");

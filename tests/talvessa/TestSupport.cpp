@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "tests/talvessa/GamePictures.h"
 
 #include <unistd.h>
 
@@ -62,11 +63,8 @@ void GameTest::WritePicture(const std::string& path, int w, int h) {
 }
 
 void GameTest::RegisterGamePictures() {
-    for (const char* name : {"Player/Player", "Player/Light", "Objects/Key", "Objects/FireItem", "Objects/WaterItem",
-                             "Objects/EarthItem", "Objects/WindItem", "Objects/FireWall", "Objects/WaterWall",
-                             "Objects/EarthWall", "Objects/WindWall"})
-        WritePicture(std::string("Data/gfx/") + name + ".png", 32, 32);
-    WritePicture("Data/gfx/Objects/ExitImage.png", 64, 32);
+    for (const char* path : talvessa_test::kSquarePictures) WritePicture(path, 32, 32);
+    WritePicture(talvessa_test::kExitPicture, 64, 32);
     TPlayer::Init();
     TGameObject::INITAll();
 }
