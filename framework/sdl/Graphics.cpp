@@ -16,6 +16,7 @@
 #include "framework/Input.h"
 #include "framework/sdl/Internal.h"
 #include "framework/sdl/Letterbox.h"
+#include "framework/sdl/Pacing.h"
 
 namespace fw {
 
@@ -265,20 +266,13 @@ void UseSwapInterval(Screen& s, int interval) {
     SDL_GL_SetSwapInterval(interval);
 }
 
-// Drivers such as Xvfb's never wait for the vertical blank, so the wait is
-// also made here: at most one frame per refresh period, without making up
-// for frames that were late.
-void PaceToRefresh(Screen& s) {
-    const auto period = std::chrono::duration_cast<SteadyClock::duration>(
-        std::chrono::duration<double>(1.0 / RefreshRate(s.window)));
-    const auto target = s.lastPresent + period;
-    const auto now = SteadyClock::now();
-    if (now < target) {
-        std::this_thread::sleep_until(target);
-        s.lastPresent = target;
-    } else {
-        s.lastPresent = now;
-    }
+// Drivers such as Xvfb's never wait for the vertical blank, so Flip(1)
+// waits here too (Pacing.h).
+void PaceToRefresh(Screen& s, bool waitForRefresh) {
+    const pacing::Present p = pacing::Schedule(waitForRefresh, s.lastPresent, SteadyClock::now(),
+                                               waitForRefresh ? RefreshRate(s.window) : 0);
+    std::this_thread::sleep_until(p.waitUntil);  // returns at once for a time passed
+    s.lastPresent = p.presented;
 }
 
 void AddUniqueMode(std::vector<TGraphicsMode>& modes, const TGraphicsMode& m) {
@@ -368,8 +362,7 @@ void Flip(int sync) {
         const bool waitForBlank = sync != 0 && !VirtualClockActive();
         UseSwapInterval(s, waitForBlank ? 1 : 0);
         SDL_GL_SwapWindow(s.window);
-        if (waitForBlank) PaceToRefresh(s);
-        else s.lastPresent = SteadyClock::now();
+        PaceToRefresh(s, waitForBlank);
     } else if (internal::ScriptActive()) {
         internal::ScriptBeforeSwap(frame);
     }

@@ -9,6 +9,7 @@
 
 #include "framework/Graphics.h"
 #include "framework/sdl/Internal.h"
+#include "framework/sdl/Pacing.h"
 
 namespace {
 
@@ -82,7 +83,35 @@ TEST_F(Screen, FlipOneWaitsForTheRefreshEvenWhereTheDriverDoesNot) {
     };
     time(1);  // settles the first present
     EXPECT_GE(time(1), 0.9 * frames / hz);
-    EXPECT_LT(time(0), 0.8 * frames / hz);
+}
+
+// When a present may come is judged on given times, so that a busy machine
+// cannot make a wait look longer or shorter than it was planned.
+TEST(Pacing, FlipOneWaitsOutTheRefreshPeriodWithoutMakingUpLateFrames) {
+    using fw::pacing::TimePoint;
+    using std::chrono::milliseconds;
+    const TimePoint last{milliseconds(1000)};
+    const auto at = [&](int ms) { return last + milliseconds(ms); };
+    // At 50 Hz a refresh period is 20 ms.
+    const struct {
+        const char* name;
+        bool waitForRefresh;
+        int nowMs;  // after the last present
+        int hz;
+        int waitUntilMs;
+        int presentedMs;
+    } cases[] = {
+        {"early: waits for the period's end", true, 5, 50, 20, 20},
+        {"on the period's end: no wait", true, 20, 50, 20, 20},
+        {"late: presents now, paces from now", true, 47, 50, 47, 47},
+        {"Flip(0) early: no wait", false, 5, 50, 5, 5},
+        {"no refresh rate known: no wait", true, 5, 0, 5, 5},
+    };
+    for (const auto& c : cases) {
+        const fw::pacing::Present p = fw::pacing::Schedule(c.waitForRefresh, last, at(c.nowMs), c.hz);
+        EXPECT_EQ(p.waitUntil, at(c.waitUntilMs)) << c.name;
+        EXPECT_EQ(p.presented, at(c.presentedMs)) << c.name;
+    }
 }
 
 TEST_F(Screen, OnlyFlipOneAsksTheDriverToWaitForTheBlank) {

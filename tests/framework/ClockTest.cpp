@@ -42,24 +42,50 @@ TEST(Clock, TimerPeriodIsTruncated) {
 int idleCalls = 0;
 void CountIdle() { ++idleCalls; }
 
+// Tick counts of a real-time timer are judged against clock readings taken
+// just before and just after each wait, never against how long a wait took:
+// a busy machine may delay any step, but it cannot make a correct timer count
+// a tick that has not come, nor miss one that had come before the call.
+class TimerWatch {
+public:
+    TimerWatch() : createdBefore_(fw::MillisecondClock()), timer_(fw::TTimer::Create(60)),
+                   createdAfter_(fw::MillisecondClock()) {}
+
+    // Waits once; returns the ticks the wait reported.
+    int Wait() {
+        const int32_t calledAt = fw::MillisecondClock();
+        const int ticks = timer_->Wait();
+        const int32_t returnedAt = fw::MillisecondClock();
+        EXPECT_GE(ticks, 1) << "a wait returns on a tick";
+        total_ += ticks;
+        // Every tick that came before the call is counted by the time it returns ...
+        EXPECT_GE(total_, (calledAt - createdAfter_) / kPeriod) << "after " << total_ << " ticks";
+        // ... and no tick is counted before it came, so missed ticks are not made up.
+        EXPECT_LE(total_, (returnedAt - createdBefore_) / kPeriod) << "after " << total_ << " ticks";
+        return ticks;
+    }
+
+private:
+    static constexpr int32_t kPeriod = 16;
+    int32_t createdBefore_;
+    fw::TTimerPtr timer_;
+    int32_t createdAfter_;
+    int64_t total_ = 0;
+};
+
 TEST(Clock, TimerWaitsForTheNextTickWithoutMakingUpMissedOnes) {
     ASSERT_FALSE(fw::VirtualClockActive());
+    idleCalls = 0;
     fw::SetIdleHook(CountIdle);
-    const int32_t created = fw::MillisecondClock();
-    auto timer = fw::TTimer::Create(60);
-
-    EXPECT_EQ(timer->Wait(), 1);
-    EXPECT_GE(fw::MillisecondClock() - created, 15);
+    TimerWatch watch;
+    watch.Wait();
     EXPECT_GT(idleCalls, 0);  // window events are handled while waiting
 
-    // Late by several ticks: returns at once and reports them, but does not
-    // make them up with extra quick returns afterwards.
+    // Late by 60 ms: at least three ticks (of 16 ms) came meanwhile; one wait
+    // reports them all, and the waits after it wait for ticks of their own.
     std::this_thread::sleep_for(std::chrono::milliseconds(60));
-    EXPECT_GE(timer->Wait(), 3);
-    EXPECT_EQ(timer->Wait(), 1);
-    const int32_t onTick = fw::MillisecondClock();
-    EXPECT_EQ(timer->Wait(), 1);
-    EXPECT_GE(fw::MillisecondClock() - onTick, 10);
+    EXPECT_GE(watch.Wait(), 3);
+    for (int i = 0; i < 5; ++i) watch.Wait();
     fw::SetIdleHook(nullptr);
 }
 
@@ -71,9 +97,11 @@ TEST(Clock, SleepMillisWaitsInRealTimeHandlingEvents) {
     fw::SleepMillis(30);
     EXPECT_GE(fw::MillisecondClock() - start, 30);
     EXPECT_GT(idleCalls, 1);
+    // No time or less returns at once, without a wait of even one slice.
+    idleCalls = 0;
     fw::SleepMillis(0);
     fw::SleepMillis(-5);
-    EXPECT_LT(fw::MillisecondClock() - start, 200);
+    EXPECT_EQ(idleCalls, 0);
     fw::SetIdleHook(nullptr);
 }
 
@@ -86,16 +114,19 @@ TEST(Clock, VirtualClockOnlyMovesWhenAdvanced) {
             EXPECT_EQ(fw::MillisecondClock(), INT32_MAX - 5);
             fw::AdvanceVirtualClock(16);
             EXPECT_EQ(fw::MillisecondClock(), INT32_MIN + 10);  // wrapped
+            // No wait on the virtual clock takes real time: none of them
+            // hands control to the window's event handling.
+            idleCalls = 0;
+            fw::SetIdleHook(CountIdle);
             fw::SleepMillis(3000);
             EXPECT_EQ(fw::MillisecondClock(), INT32_MIN + 3010);
 
-            // The frame timer never waits in real time on the virtual clock.
+            // The frame timer reports a tick at once and leaves the clock alone.
             auto timer = fw::TTimer::Create(60);
             EXPECT_EQ(timer->PeriodMillis(), 16);
-            const auto start = std::chrono::steady_clock::now();
             for (int i = 0; i < 100; ++i) EXPECT_EQ(fw::WaitTimer(timer), 1);
-            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
             EXPECT_EQ(fw::MillisecondClock(), INT32_MIN + 3010);
+            EXPECT_EQ(idleCalls, 0);
             std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
         },
         ::testing::ExitedWithCode(0), "");
