@@ -7,8 +7,8 @@
 #include "tests/e2e/RunProgram.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -43,23 +43,23 @@ TEST(SilentDriver, SoundsStillLoadPlayAndEndOnTheGameClock) {
     EXPECT_TRUE(musicChannel->Playing()) << "the loop runs forever";
 }
 
-// Plays a sound in audio_disk_player and returns the left channel the disk
-// driver wrote.
-std::vector<float> PlayOnDisk(const std::string& sound, bool loop, float volume, float rate, int maxMillis) {
+// Plays a sound once to its end in audio_disk_player and returns the left
+// channel the disk driver wrote. The whole sound is judged, so what is heard
+// does not depend on how far a busy machine got in some time; the player's
+// own time limit and the run's are only there to end a run that hangs.
+std::vector<float> PlayOnDisk(const std::string& sound, float volume, float rate) {
     e2e::TempDir dir;
     e2e::RunOptions run;
     run.executable = AUDIO_DISK_PLAYER;
-    run.arguments = {SoundPath(sound), loop ? "1" : "0", std::to_string(volume), std::to_string(rate),
-                     std::to_string(maxMillis)};
+    run.arguments = {SoundPath(sound), "0", std::to_string(volume), std::to_string(rate), "100000"};
     run.environment = {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIODELAY", "0"}, {"SDL_DISKAUDIOFILE", dir / "out.raw"}};
-    run.timeoutSeconds = 30;
+    run.timeoutSeconds = 120;
     const e2e::RunResult result = e2e::Run(run);
     EXPECT_EQ(result.exitStatus, 0) << result.Describe();
 
     std::ifstream file(dir / "out.raw", std::ios::binary);
-    const std::vector<char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    std::vector<float> interleaved(bytes.size() / sizeof(float) / 2 * 2);
-    std::copy_n(bytes.data(), interleaved.size() * sizeof(float), reinterpret_cast<char*>(interleaved.data()));
+    std::vector<float> interleaved(std::filesystem::file_size(dir / "out.raw") / sizeof(float) / 2 * 2);
+    file.read(reinterpret_cast<char*>(interleaved.data()), static_cast<std::streamsize>(interleaved.size() * sizeof(float)));
     EXPECT_FALSE(interleaved.empty()) << "the device wrote nothing";
     return Channel(interleaved, 2, 0);
 }
@@ -70,7 +70,7 @@ TEST(DiskDevice, MusicIsHeardAndVolumeZeroIsSilent) {
         bool heard;
     } cases[] = {{1.0f, true}, {0.0f, false}};
     for (const auto& c : cases) {
-        const std::vector<float> left = PlayOnDisk("Music.ogg", true, c.volume, 1.0f, 100);
+        const std::vector<float> left = PlayOnDisk("Music.ogg", c.volume, 1.0f);
         if (c.heard) EXPECT_GT(Peak(left), 0.3f) << "volume " << c.volume;
         else EXPECT_EQ(Peak(left), 0.0f) << "volume " << c.volume;
     }
@@ -82,7 +82,7 @@ TEST(DiskDevice, DripRateChangesLengthAndPitch) {
     ASSERT_EQ(drip->rate, 48000);
 
     // At rate 1 the device gets the decoded samples themselves.
-    const std::vector<float> plain = PlayOnDisk("Drip.ogg", false, 1.0f, 1.0f, 5000);
+    const std::vector<float> plain = PlayOnDisk("Drip.ogg", 1.0f, 1.0f);
     const Span span = LoudSpan(plain, 0.0f);
     const std::vector<float> source = Channel(drip->samples, 2, 0);
     const Span sourceSpan = LoudSpan(source, 0.0f);
@@ -93,7 +93,7 @@ TEST(DiskDevice, DripRateChangesLengthAndPitch) {
     size_t lengths[2];
     double crossingsPerFrame[2];
     for (int i = 0; i < 2; ++i) {
-        const std::vector<float> left = PlayOnDisk("Drip.ogg", false, 1.0f, rates[i], 5000);
+        const std::vector<float> left = PlayOnDisk("Drip.ogg", 1.0f, rates[i]);
         const Span loud = LoudSpan(left, 0.01f);
         lengths[i] = loud.Length();
         crossingsPerFrame[i] = ZeroCrossings(left, loud) / static_cast<double>(loud.Length());
