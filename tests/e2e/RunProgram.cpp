@@ -3,9 +3,11 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -229,6 +231,41 @@ std::string TempDir::Write(const std::string& name, const std::string& text) con
     const std::string path = *this / name;
     std::ofstream(path, std::ios::binary) << text;
     return path;
+}
+
+AudioPipe::AudioPipe(const std::string& path, size_t keepBytes) : path_(path), keep_(keepBytes) {
+    if (mkfifo(path.c_str(), 0600) != 0) throw std::runtime_error("mkfifo " + path + ": " + std::strerror(errno));
+    // Opening the reading end without waiting, then our own writer, lets the
+    // program open its writer at any time without blocking.
+    readFd_ = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    holdFd_ = readFd_ < 0 ? -1 : open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (readFd_ < 0 || holdFd_ < 0) throw std::runtime_error("open " + path + ": " + std::strerror(errno));
+    fcntl(readFd_, F_SETFL, fcntl(readFd_, F_GETFL) & ~O_NONBLOCK);
+    reader_ = std::thread([this] {
+        char buffer[65536];
+        for (;;) {
+            const ssize_t n = read(readFd_, buffer, sizeof buffer);
+            if (n == 0) return;  // every writer closed
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                return;
+            }
+            const size_t take = std::min(static_cast<size_t>(n), keep_ - kept_.size());
+            kept_.append(buffer, take);
+        }
+    });
+}
+
+const std::string& AudioPipe::Finish() {
+    if (holdFd_ >= 0) close(holdFd_);
+    holdFd_ = -1;
+    if (reader_.joinable()) reader_.join();
+    return kept_;
+}
+
+AudioPipe::~AudioPipe() {
+    Finish();
+    if (readFd_ >= 0) close(readFd_);
 }
 
 }  // namespace e2e

@@ -11,6 +11,7 @@
 #pragma once
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace e2e {
@@ -69,6 +70,30 @@ public:
 
 private:
     std::string path_;
+};
+
+// A named pipe for SDL's disk audio driver (SDL_DISKAUDIOFILE) that keeps
+// the first `keepBytes` the device writes and drains the rest, however long
+// the program runs and however fast the driver writes (SDL_DISKAUDIODELAY=0
+// writes as fast as it can until the device closes, which on a busy machine
+// would otherwise fill a file of gigabytes).
+class AudioPipe {
+public:
+    AudioPipe(const std::string& path, size_t keepBytes);
+    ~AudioPipe();
+    AudioPipe(const AudioPipe&) = delete;
+    AudioPipe& operator=(const AudioPipe&) = delete;
+    // Waits for every writer to close (call it after the program ended) and
+    // returns the bytes kept.
+    const std::string& Finish();
+
+private:
+    std::string path_;
+    size_t keep_;
+    int readFd_ = -1;
+    int holdFd_ = -1;  // our own writer, so the reader sees no end before the program's
+    std::string kept_;
+    std::thread reader_;
 };
 
 }  // namespace e2e

@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -161,7 +159,8 @@ TEST(SnakesTitleMenu, ACloseRequestEndsTheProgramAndSavesTheChange) {
 }
 
 // The music starts looping at the Musiklevel of the file: SDL's disk driver
-// writes what the program played (32-bit float, two channels).
+// writes what the program played (32-bit float, two channels, 48000 frames a
+// second), of which the first two seconds are judged.
 TEST(SnakesMusic, PlaysAtTheShippedLevelAndIsSilentAtZero) {
     const struct {
         const char* level;
@@ -169,12 +168,12 @@ TEST(SnakesMusic, PlaysAtTheShippedLevelAndIsSilentAtZero) {
     } cases[] = {{"50", true}, {"0", false}};
     for (const auto& c : cases) {
         Program program(WithValue(ShippedConfig(), "Musiklevel", c.level));
+        e2e::AudioPipe device(program / "out.raw", 2 * 48000 * 2 * sizeof(float));
         auto r = program.Run("at 60 key hit KEY_ESCAPE\nlimit 80\n",
                              {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIODELAY", "0"},
                               {"SDL_DISKAUDIOFILE", program / "out.raw"}});
         ASSERT_EQ(r.exitStatus, 0) << r.Describe();
-        std::ifstream file(program / "out.raw", std::ios::binary);
-        const std::vector<char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        const std::string& bytes = device.Finish();
         std::vector<float> samples(bytes.size() / sizeof(float));
         std::copy_n(bytes.data(), samples.size() * sizeof(float), reinterpret_cast<char*>(samples.data()));
         ASSERT_GT(samples.size(), 44100u) << "the device wrote less than half a second";
