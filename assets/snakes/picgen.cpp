@@ -8,7 +8,8 @@
 //
 // land.png 80x80, 5x5 cells of 16:
 //   (0,0) floor slab, (16,0) border block, (32,0) apple, (48,0) blue orb with
-//   yellow chevrons, (64,0) grey ball; rows 1 to 4 transparent.
+//   yellow chevrons, (64,0) grey ball; rows 1 to 4 transparent but for
+//   their first pixel row, which repeats the last row of the cells above.
 // Schlange.png 128x128, 8x8 cells of 16; row r is look r:
 //   column 0 body part (its left edge faces the head), column 1 head (snout at
 //   the right edge), column 2 tail end (tip at the left edge); columns 3 to 7
@@ -72,8 +73,7 @@ Color Sphere(float x, float y, float cx, float cy, float radius, const Color& ba
 void DrawLand(Canvas& c) {
     // Floor: a pale stone slab with a soft grain. The grain repeats every 16
     // pixels, and the slab's rim is a little darker, so neighbouring slabs read
-    // as laid tiles and the sampler's blending at the cell edge disappears in
-    // the joint.
+    // as laid tiles.
     c.DrawCell(0, 0, 16, 16, [](float x, float y) {
         const float grain = TiledNoise(x, y, 4, 16, 11, QuickHashUnit) * 0.6f + TiledNoise(x, y, 2, 16, 12, QuickHashUnit) * 0.4f;
         float v = 0.56f + (grain - 0.5f) * 0.12f;
@@ -132,6 +132,15 @@ void DrawLand(Canvas& c) {
 
     // Grey ball.
     c.DrawCell(64, 0, 16, 16, [](float x, float y) { return Sphere(x, y, 8, 8, 6.6f, Grey(0.62f), 0.7f); });
+
+    // The arena's tiles end exactly on their cell's edges, so linear
+    // filtering at a tile's last row reads the row below the cell as well.
+    // The rows below hold nothing; their first row repeats the cells' last
+    // row, so that a tile's bottom edge reads its own colour and not a clear
+    // pixel, which would darken it and let the background through. The
+    // right edges read the neighbouring cell, which is drawn: the floor's
+    // the border block's joint, the block's the apple's cell.
+    c.Copy(0, 15, 80, 1, 0, 16);
 }
 
 // ---------------------------------------------------------------------------

@@ -116,6 +116,11 @@ void Canvas::Blit(const Canvas& src, int dx, int dy) {
         for (int x = 0; x < src.width_; ++x) px_[static_cast<size_t>(y + dy) * width_ + x + dx] = src.At(x, y);
 }
 
+void Canvas::Copy(int sx, int sy, int w, int h, int dx, int dy) {
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) px_[static_cast<size_t>(dy + y) * width_ + dx + x] = At(sx + x, sy + y);
+}
+
 bool Canvas::SavePng(const std::string& path, int compressionLevel) const {
     std::vector<png_byte> bytes(static_cast<size_t>(width_) * height_ * 4);
     for (size_t i = 0; i < px_.size(); ++i) {

@@ -55,6 +55,9 @@ public:
     void Stamp(const Mask& m, int x0, int y0, const std::function<Color(int x, int y)>& color, int dx = 0, int dy = 0);
     // Copies another canvas unchanged into this one at (dx, dy).
     void Blit(const Canvas& src, int dx, int dy);
+    // Copies the w x h rectangle at (sx, sy) of this canvas unchanged to
+    // (dx, dy); the two must not overlap.
+    void Copy(int sx, int sy, int w, int h, int dx, int dy);
 
     // zlib's compression level (0..9) changes the file's bytes, not its
     // pixels. False when the file cannot be written.
