@@ -102,6 +102,23 @@ TEST_F(GfxCheck, ArenaFillsTheFieldWithBorderBlocksAroundTheFloor) {
     EXPECT_GT(shot.PixelPtr(at(0, 0).first + 4, at(0, 0).second + 2)[0], floor[0]);
 }
 
+TEST_F(GfxCheck, FloorTilesAreOpaqueToTheirBottomAndRightEdges) {
+    // The floor picture is grey and opaque, and so is everything its
+    // filtered edges read: the picture is scaled from 80 to 128 texels and
+    // sampled linearly, so a tile's last row (and column) takes 0.3 * 0.4375
+    // = 13% from the atlas pixel just past the cell. Were that pixel clear,
+    // the background (40, 48, 72) would show through there by 13%: blue
+    // above red by about 4 levels, under every tile of the field.
+    const fw::TPixmap& shot = *arena_;
+    for (auto [j, i] : {std::pair{1, 1}, {20, 30}, {46, 46}})
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                const uint8_t* p = shot.PixelPtr(128 + 16 * j + x, 16 * i + y);
+                EXPECT_NEAR(p[1], p[0], 1) << "tile " << j << "," << i << " pixel " << x << "," << y;
+                EXPECT_NEAR(p[2], p[0], 1) << "tile " << j << "," << i << " pixel " << x << "," << y;
+            }
+}
+
 TEST_F(GfxCheck, TextCountsEveryByteButDrawsOnlyTheFontsCodes) {
     // "Bei" takes 0..24, the sharp s leaves 24..32 empty, "en:" follows.
     const fw::TPixmap& shot = *arena_;

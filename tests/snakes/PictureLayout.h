@@ -31,7 +31,8 @@ inline std::vector<Cell> Grid(int x0, int y0, int columns, int rows, int w, int 
 
 inline const std::vector<Picture>& Pictures() {
     static const std::vector<Picture> pictures = {
-        {"gfx\\land.png", "land.png", 80, 80, Grid(0, 0, 5, 1, 16, 16), Grid(0, 16, 5, 4, 16, 16)},
+        // Pixel row 16 repeats row 15 (the tiles' filtered bottom edge reads it).
+        {"gfx\\land.png", "land.png", 80, 80, Grid(0, 0, 5, 1, 16, 16), {{0, 17, 80, 63}}},
         {"gfx\\Schlange.png", "Schlange.png", 128, 128, Grid(0, 0, 3, 8, 16, 16), Grid(48, 0, 5, 8, 16, 16)},
         {"gfx\\Partikel.png", "Partikel.png", 256, 64, Grid(0, 0, 8, 1, 32, 32, {{0, 32, 32, 32}, {32, 32, 32, 32}}),
          Grid(64, 32, 6, 1, 32, 32)},

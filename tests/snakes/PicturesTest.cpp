@@ -95,6 +95,18 @@ TEST(Pictures, DrawnCellsHoldAPictureAndEmptyCellsAreClear) {
     }
 }
 
+TEST(Pictures, LandAtlasRepeatsTheTilesLastRowBelowThem) {
+    // The arena's tiles end on their cells' bottom edge, where linear
+    // filtering also reads the row below: that row must be the tile's own.
+    RegisterSnakesFiles();
+    fw::TPixmapPtr pix = Embedded("gfx\\land.png");
+    ASSERT_TRUE(pix);
+    for (int x = 0; x < 80; ++x)
+        for (int c = 0; c < 4; ++c) ASSERT_EQ(pix->PixelPtr(x, 16)[c], pix->PixelPtr(x, 15)[c]) << x << ", channel " << c;
+    // The floor and the border block are opaque there.
+    EXPECT_EQ(Cover(*pix, {0, 16, 32, 1}).opaque, 32);
+}
+
 TEST(Pictures, SnakeAtlasIsGreyAndShapedForTheWayPartsAreTurned) {
     RegisterSnakesFiles();
     fw::TPixmapPtr pix = Embedded("gfx\\Schlange.png");

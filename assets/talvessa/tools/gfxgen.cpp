@@ -6,7 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "Canvas.h"
+#include "drawing/Canvas.h"
+#include "drawing/Noise.h"
 
 using namespace gfx;
 
@@ -306,7 +307,7 @@ Canvas Key() {
 
 bool Save(const Canvas& c, const std::filesystem::path& path) {
     std::filesystem::create_directories(path.parent_path());
-    if (c.SavePng(path.string())) return true;
+    if (c.SavePng(path.string(), 9)) return true;
     std::fprintf(stderr, "talvessa_gfxgen: cannot write %s\n", path.string().c_str());
     return false;
 }
