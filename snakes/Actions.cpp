@@ -5,10 +5,10 @@
 
 #include "Buffs.h"
 #include "Game.h"
+#include "Geometry.h"
 #include "Particles.h"
 #include "Projectiles.h"
 #include "Snake.h"
-#include "Wall.h"
 #include "framework/Input.h"
 #include "framework/Numbers.h"
 #include "framework/Random.h"

@@ -5,6 +5,7 @@
 #include "Buffs.h"
 #include "ContactIndex.h"
 #include "Game.h"
+#include "Geometry.h"
 #include "Particles.h"
 #include "Players.h"
 #include "Snake.h"

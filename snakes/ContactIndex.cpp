@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "Game.h"
+#include "Geometry.h"
 #include "Players.h"
 #include "Snake.h"
-#include "Wall.h"
 
 bool UseContactIndex = true;
 bool VerifyProbeScenes = false;

@@ -9,6 +9,7 @@
 #include "Buffs.h"
 #include "ConfigFile.h"
 #include "Game.h"
+#include "Geometry.h"
 #include "Menu.h"
 #include "Particles.h"
 #include "Snake.h"

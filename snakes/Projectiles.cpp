@@ -4,6 +4,7 @@
 
 #include "Buffs.h"
 #include "Game.h"
+#include "Geometry.h"
 #include "Particles.h"
 #include "Players.h"
 #include "Snake.h"

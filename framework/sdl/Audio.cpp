@@ -110,10 +110,11 @@ void RunSilentMixer() {
     audio.mixer->Advance(static_cast<int64_t>(elapsed) * audio.mixer->DeviceRate() / 1000);
 }
 
-// The default driver's channel and sound.
-class TDirectSoundChannel : public TChannel {
+// A channel is one voice of the mixer; a sound is decoded samples that the
+// mixer plays on a new voice each time.
+class TMixerChannel : public TChannel {
 public:
-    explicit TDirectSoundChannel(TMixerVoicePtr voice) : voice_(std::move(voice)) {}
+    explicit TMixerChannel(TMixerVoicePtr voice) : voice_(std::move(voice)) {}
     void SetVolume(float volume) override {
         RunSilentMixer();
         voice_->SetVolume(volume);
@@ -136,9 +137,9 @@ private:
     TMixerVoicePtr voice_;
 };
 
-class TDirectSoundSound : public TSound {
+class TMixerSound : public TSound {
 public:
-    TDirectSoundSound(TSoundDataPtr data, bool loop) : data_(std::move(data)), loop_(loop) {}
+    TMixerSound(TSoundDataPtr data, bool loop) : data_(std::move(data)), loop_(loop) {}
     TChannelPtr Play() override {
         OpenAudio();
         RunSilentMixer();
@@ -146,7 +147,7 @@ public:
         const auto delay = audio.device != 0 ? std::chrono::nanoseconds(kStartDelay) : std::chrono::nanoseconds(0);
         TMixerVoicePtr voice = audio.mixer->Play(data_, loop_, delay);
         if (!voice) return nullptr;
-        return std::make_shared<TDirectSoundChannel>(std::move(voice));
+        return std::make_shared<TMixerChannel>(std::move(voice));
     }
 
 private:
@@ -198,7 +199,7 @@ TSoundPtr LoadSound(const std::string& url, int flags) {
     OpenAudio();
     TSoundDataPtr data = TakeSoundData(url);
     if (!data) return nullptr;
-    return std::make_shared<TDirectSoundSound>(std::move(data), (flags & SOUND_LOOP) != 0);
+    return std::make_shared<TMixerSound>(std::move(data), (flags & SOUND_LOOP) != 0);
 }
 
 }  // namespace fw

@@ -19,7 +19,7 @@ int ContextGeneration();
 // screen shows the program's picture scaled between bars.
 void WindowToScreen(int& x, int& y);
 
-// --- Draw2D.cpp: the 2D driver's hooks, called by Graphics.cpp ----------------
+// --- Draw2DDriver.cpp: the 2D driver's hooks, called by Graphics.cpp ----------
 // After a 2D screen's OpenGL context is current: projection (one unit a
 // pixel, origin top-left, y down) and drawing state.
 void Draw2DOpened(int width, int height);

@@ -6,28 +6,31 @@
 #include "framework/Numbers.h"
 
 fw::TList<TGameObjectPtr> tlAllObjects;
-int iObjectKindCount = 11;
+int iObjectKindCount = talvessa::kKindCount;
 std::string sObjectImagePath = "Data/gfx/Objects/";
 
 namespace {
-// The kinds in ident order, 1 to 11.
-template <class F>
-bool ForKind(int ident, F&& f) {
-    switch (ident) {
-        case TExit::iIDENTNUMBER: f.template operator()<TExit>(); return true;
-        case TFireWall::iIDENTNUMBER: f.template operator()<TFireWall>(); return true;
-        case TWaterWall::iIDENTNUMBER: f.template operator()<TWaterWall>(); return true;
-        case TEarthWall::iIDENTNUMBER: f.template operator()<TEarthWall>(); return true;
-        case TWindWall::iIDENTNUMBER: f.template operator()<TWindWall>(); return true;
-        case TFireItem::iIDENTNUMBER: f.template operator()<TFireItem>(); return true;
-        case TWaterItem::iIDENTNUMBER: f.template operator()<TWaterItem>(); return true;
-        case TEarthItem::iIDENTNUMBER: f.template operator()<TEarthItem>(); return true;
-        case TWindItem::iIDENTNUMBER: f.template operator()<TWindItem>(); return true;
-        case TPlayerStart::iIDENTNUMBER: f.template operator()<TPlayerStart>(); return true;
-        case TKey::iIDENTNUMBER: f.template operator()<TKey>(); return true;
-        default: return false;
+
+// The classes of the kinds, in ident order: a map record's ident picks its
+// class here.
+template <class... Kinds>
+struct TKindList {
+    static constexpr bool InIdentOrder() {
+        int ident = 0;
+        return sizeof...(Kinds) == talvessa::kKindCount && ((Kinds::iIDENTNUMBER == ++ident) && ...);
     }
-}
+
+    // Calls f.operator()<Kind>() for the kind of the ident; false for an unknown ident.
+    template <class F>
+    static bool ForKind(int ident, F&& f) {
+        return ((ident == Kinds::iIDENTNUMBER && (f.template operator()<Kinds>(), true)) || ...);
+    }
+};
+
+using TAllKinds = TKindList<TExit, TFireWall, TWaterWall, TEarthWall, TWindWall, TFireItem, TWaterItem, TEarthItem,
+                            TWindItem, TPlayerStart, TKey>;
+static_assert(TAllKinds::InIdentOrder(), "one class for every ident of the kinds table, in ident order");
+
 }  // namespace
 
 void TGameObject::UpdateAll() {
@@ -79,15 +82,15 @@ void TGameObject::DeleteObject(const TVector2D& cell, int ident) {
 }
 
 void TGameObject::SetNewObject(const TVector2D& cell, int ident) {
-    ForKind(ident, [&]<class Kind>() { Kind::Create(cell); });
+    TAllKinds::ForKind(ident, [&]<class Kind>() { Kind::Create(cell); });
 }
 
 void TGameObject::LoadObject(const fw::TStreamPtr& stream, int ident) {
-    ForKind(ident, [&]<class Kind>() { Kind::LoadFromFile(stream); });
+    TAllKinds::ForKind(ident, [&]<class Kind>() { Kind::LoadFromFile(stream); });
 }
 
 void TGameObject::DrawInEditor(const TVector2D& point, int ident) {
-    ForKind(ident, [&]<class Kind>() { Kind::DrawForEditor(point); });
+    TAllKinds::ForKind(ident, [&]<class Kind>() { Kind::DrawForEditor(point); });
 }
 
 void TGameObject::DestroyAll() { tlAllObjects.Clear(); }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Includes/ImageTypes.h"
+#include "Includes/ObjectKinds.h"
 #include "Includes/PlayerClass.h"
 #include "Includes/VectorClass.h"
 #include "framework/Stream.h"
@@ -93,7 +94,7 @@ protected:
     static void RegisterImage() { TLoadedImage::Create(sObjectImagePath + Kind::sImageName + ".png", Kind::sImageName); }
 };
 
-// --- Walls: block their cell until the player holds the counter element ---
+// --- Walls: block their cell until the player holds the element that clears them ---
 
 template <class Kind>
 class TWall : public TGameObjectKind<Kind> {
@@ -103,9 +104,9 @@ public:
         TGameObject::Destroy();
         this->MarkCellCollision(0);
     }
-    // Holding the counter element is enough, wherever the player stands.
+    // Holding the clearing element is enough, wherever the player stands.
     void Update() override {
-        if (TGameObject::PlayerHolds(Kind::pbCounterFlag)) Destroy();
+        if (TGameObject::PlayerHolds(ElementFlag(talvessa::ClearedBy(Kind::iELEMENT)))) Destroy();
     }
     void Draw() override { this->DrawOnCell(); }
 
@@ -117,37 +118,37 @@ protected:
 
 class TFireWall : public TWall<TFireWall> {
 public:
-    static constexpr int iIDENTNUMBER = 2;
+    static constexpr talvessa::Element iELEMENT = talvessa::kFire;
+    static constexpr int iIDENTNUMBER = talvessa::WallIdent(iELEMENT);
     static constexpr const char* sImageName = "FireWall";
-    static constexpr bool TPlayer::*pbCounterFlag = &TPlayer::bHasWater;
 };
 
 class TWaterWall : public TWall<TWaterWall> {
 public:
-    static constexpr int iIDENTNUMBER = 3;
+    static constexpr talvessa::Element iELEMENT = talvessa::kWater;
+    static constexpr int iIDENTNUMBER = talvessa::WallIdent(iELEMENT);
     static constexpr const char* sImageName = "WaterWall";
-    static constexpr bool TPlayer::*pbCounterFlag = &TPlayer::bHasEarth;
 };
 
 class TEarthWall : public TWall<TEarthWall> {
 public:
-    static constexpr int iIDENTNUMBER = 4;
+    static constexpr talvessa::Element iELEMENT = talvessa::kEarth;
+    static constexpr int iIDENTNUMBER = talvessa::WallIdent(iELEMENT);
     static constexpr const char* sImageName = "EarthWall";
-    static constexpr bool TPlayer::*pbCounterFlag = &TPlayer::bHasWind;
 };
 
 class TWindWall : public TWall<TWindWall> {
 public:
-    static constexpr int iIDENTNUMBER = 5;
+    static constexpr talvessa::Element iELEMENT = talvessa::kWind;
+    static constexpr int iIDENTNUMBER = talvessa::WallIdent(iELEMENT);
     static constexpr const char* sImageName = "WindWall";
-    static constexpr bool TPlayer::*pbCounterFlag = &TPlayer::bHasFire;
 };
 
 // --- Exit: with the key, the next map of the pack ---
 
 class TExit : public TGameObjectKind<TExit> {
 public:
-    static constexpr int iIDENTNUMBER = 1;
+    static constexpr int iIDENTNUMBER = talvessa::kExit;
     static constexpr const char* sImageName = "ExitImage";
     // Never read: the key flag alone opens the exit.
     bool bIsOpen = false;
@@ -168,44 +169,44 @@ public:
     void Update() override {
         if (!this->PlayerStandsHere()) return;
         this->Destroy();
-        TGameObject::GivePlayer(Kind::pbFlag);
+        TGameObject::GivePlayer(ElementFlag(Kind::iELEMENT));
     }
     void Draw() override { this->DrawOnCell(); }
 };
 
 class TFireItem : public TItem<TFireItem> {
 public:
-    static constexpr int iIDENTNUMBER = 6;
+    static constexpr talvessa::Element iELEMENT = talvessa::kFire;
+    static constexpr int iIDENTNUMBER = talvessa::ItemIdent(iELEMENT);
     static constexpr const char* sImageName = "FireItem";
-    static constexpr bool TPlayer::*pbFlag = &TPlayer::bHasFire;
 };
 
 class TWaterItem : public TItem<TWaterItem> {
 public:
-    static constexpr int iIDENTNUMBER = 7;
+    static constexpr talvessa::Element iELEMENT = talvessa::kWater;
+    static constexpr int iIDENTNUMBER = talvessa::ItemIdent(iELEMENT);
     static constexpr const char* sImageName = "WaterItem";
-    static constexpr bool TPlayer::*pbFlag = &TPlayer::bHasWater;
 };
 
 class TEarthItem : public TItem<TEarthItem> {
 public:
-    static constexpr int iIDENTNUMBER = 8;
+    static constexpr talvessa::Element iELEMENT = talvessa::kEarth;
+    static constexpr int iIDENTNUMBER = talvessa::ItemIdent(iELEMENT);
     static constexpr const char* sImageName = "EarthItem";
-    static constexpr bool TPlayer::*pbFlag = &TPlayer::bHasEarth;
 };
 
 class TWindItem : public TItem<TWindItem> {
 public:
-    static constexpr int iIDENTNUMBER = 9;
+    static constexpr talvessa::Element iELEMENT = talvessa::kWind;
+    static constexpr int iIDENTNUMBER = talvessa::ItemIdent(iELEMENT);
     static constexpr const char* sImageName = "WindItem";
-    static constexpr bool TPlayer::*pbFlag = &TPlayer::bHasWind;
 };
 
 // --- Player start: invisible; the player's start cell ---
 
 class TPlayerStart : public TGameObjectKind<TPlayerStart> {
 public:
-    static constexpr int iIDENTNUMBER = 10;
+    static constexpr int iIDENTNUMBER = talvessa::kPlayerStart;
     using TGameObject::MakeSureIsOnlyOne;
     static void DrawForEditor(const TVector2D& pv2dPosition);
 
@@ -218,7 +219,7 @@ protected:
 
 class TKey : public TGameObjectKind<TKey> {
 public:
-    static constexpr int iIDENTNUMBER = 11;
+    static constexpr int iIDENTNUMBER = talvessa::kKey;
     static void INIT();
     using TGameObject::MakeSureIsOnlyOne;
     void Update() override;

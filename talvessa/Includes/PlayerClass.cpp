@@ -34,10 +34,7 @@ void TPlayer::SetPosition(const TVector2D& pv2dPos) {
 }
 
 void TPlayer::Reset() {
-    bHasEarth = false;
-    bHasFire = false;
-    bHasWater = false;
-    bHasWind = false;
+    for (bool TPlayer::*flag : kElementFlags) this->*flag = false;
     bHasKey = false;
 }
 

@@ -1,8 +1,10 @@
 // TPlayer: the figure walked with the arrow keys, with its element and key flags.
 #pragma once
+#include <iterator>
 #include <memory>
 
 #include "Includes/ImageTypes.h"
+#include "Includes/ObjectKinds.h"
 #include "Includes/VectorClass.h"
 
 class TPlayer;
@@ -29,3 +31,9 @@ public:
     // One step from the held arrow keys against the current map's collision layer.
     void Move();
 };
+
+// The player's flag of each element, in element order.
+constexpr bool TPlayer::*kElementFlags[] = {&TPlayer::bHasFire, &TPlayer::bHasWater, &TPlayer::bHasEarth,
+                                            &TPlayer::bHasWind};
+static_assert(std::size(kElementFlags) == talvessa::kElementCount, "every element needs its flag");
+constexpr bool TPlayer::*ElementFlag(int element) { return kElementFlags[element]; }

@@ -1,6 +1,7 @@
 // The snake actions: timing, flags, cooldowns and their motion.
 #include <cmath>
 
+#include "Geometry.h"
 #include "Projectiles.h"
 #include "WorldFixture.h"
 

@@ -1,6 +1,7 @@
 // Wall boxes and the geometry of the contact tests.
 #include <gtest/gtest.h>
 
+#include "Geometry.h"
 #include "Wall.h"
 
 namespace {

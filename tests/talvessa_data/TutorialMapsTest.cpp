@@ -17,6 +17,7 @@
 #include "MapText.h"
 
 using namespace talvessa_data;
+using namespace talvessa;
 
 namespace {
 
@@ -83,8 +84,8 @@ struct Puzzle {
             if (r.ident == kPlayerStart) start = c;
             else if (r.ident == kExit) exit = c;
             else if (r.ident == kKey) key = c;
-            else if (r.ident >= kFireItem && r.ident < kFireItem + kElementCount) item[c] = r.ident - kFireItem;
-            else if (r.ident >= kFireWall && r.ident < kFireWall + kElementCount) wall[c] = r.ident - kFireWall;
+            else if (ItemElement(r.ident) >= 0) item[c] = ItemElement(r.ident);
+            else if (WallElement(r.ident) >= 0) wall[c] = WallElement(r.ident);
         }
     }
     int Cell(int x, int y) const { return y * w + x; }
@@ -94,18 +95,19 @@ struct Puzzle {
     bool Walkable(int x, int y, int held) const {
         if (x < 0 || y < 0 || x >= w || y >= h) return false;
         const int c = Cell(x, y);
-        if (wall[c] >= 0 && (held & (1 << CounterOf(wall[c])))) return true;
+        if (wall[c] >= 0 && (held & (1 << ClearedBy(wall[c])))) return true;
         return open[c];
     }
 
     bool Solvable() const {
-        // State: cell, held elements (4 bits), key.
-        std::vector<bool> seen(open.size() * 32, false);
+        // State: cell, held elements (a bit each), key.
+        constexpr int kStatesPerCell = kHeldCombinations * 2;
+        std::vector<bool> seen(open.size() * kStatesPerCell, false);
         std::deque<int> queue;
         auto visit = [&](int c, int held, bool hasKey) {
             if (item[c] >= 0) held |= 1 << item[c];
             hasKey = hasKey || c == key;
-            const int s = c * 32 + held * 2 + (hasKey ? 1 : 0);
+            const int s = c * kStatesPerCell + held * 2 + (hasKey ? 1 : 0);
             if (!seen[s]) {
                 seen[s] = true;
                 queue.push_back(s);
@@ -115,7 +117,7 @@ struct Puzzle {
         while (!queue.empty()) {
             const int s = queue.front();
             queue.pop_front();
-            const int c = s / 32, held = (s % 32) / 2;
+            const int c = s / kStatesPerCell, held = (s % kStatesPerCell) / 2;
             const bool hasKey = s % 2;
             if (c == exit && hasKey) return true;
             const int x = c % w, y = c / w;
@@ -162,14 +164,14 @@ TEST_P(TutorialMap, FileLayoutIsValid) {
             }
         }
 
-    int count[kKey + 1] = {};
+    int count[kKindCount + 1] = {};
     std::vector<int> objectLayer(static_cast<size_t>(file.w) * file.h, 0);
     for (const MapObject& r : file.records) {
         ASSERT_GE(r.ident, 1);
-        ASSERT_LE(r.ident, kKey);
+        ASSERT_LE(r.ident, kKindCount);
         ASSERT_TRUE(r.x >= 0 && r.y >= 0 && r.x < file.w && r.y < file.h) << "object off the map";
         ++count[r.ident];
-        const bool isWall = r.ident >= kFireWall && r.ident < kFireWall + kElementCount;
+        const bool isWall = WallElement(r.ident) >= 0;
         EXPECT_EQ(file.At(1, r.x, r.y), 0) << "object " << r.ident << " not on floor at " << r.x << "," << r.y;
         EXPECT_EQ(file.At(0, r.x, r.y), isWall ? 1 : 0) << "object " << r.ident << " at " << r.x << "," << r.y;
         EXPECT_EQ(file.At(2, r.x, r.y), r.ident) << "object layer disagrees at " << r.x << "," << r.y;
@@ -180,7 +182,7 @@ TEST_P(TutorialMap, FileLayoutIsValid) {
     EXPECT_EQ(count[kPlayerStart], 1);
     EXPECT_EQ(count[kExit], 1);
     EXPECT_EQ(count[kKey], 1);
-    for (int e = 0; e < kElementCount; ++e) EXPECT_LE(count[kFireItem + e], 1) << ElementName(e) << " items";
+    for (int e = 0; e < kElementCount; ++e) EXPECT_LE(count[ItemIdent(e)], 1) << ElementName(e) << " items";
 }
 
 TEST_P(TutorialMap, CanBeSolved) { EXPECT_TRUE(Puzzle(file).Solvable()); }
@@ -189,8 +191,8 @@ TEST_P(TutorialMap, CanBeSolved) { EXPECT_TRUE(Puzzle(file).Solvable()); }
 // be solved; the others are decoys.
 TEST_P(TutorialMap, NeededItemsAreNeeded) {
     for (const MapObject& r : file.records) {
-        if (r.ident < kFireItem || r.ident >= kFireItem + kElementCount) continue;
-        const int element = r.ident - kFireItem;
+        const int element = ItemElement(r.ident);
+        if (element < 0) continue;
         Puzzle without(file);
         without.item[without.Cell(r.x, r.y)] = -1;
         const bool marked = std::count(source.needed.begin(), source.needed.end(), element) > 0;
@@ -205,7 +207,7 @@ TEST_P(TutorialMap, NoCornerGaps) {
     const Puzzle p(file);
     for (int y = 0; y + 1 < p.h; ++y)
         for (int x = 0; x + 1 < p.w; ++x)
-            for (int held = 0; held < 16; ++held) {
+            for (int held = 0; held < kHeldCombinations; ++held) {
                 const bool a = p.Walkable(x, y, held), b = p.Walkable(x + 1, y, held);
                 const bool c = p.Walkable(x, y + 1, held), d = p.Walkable(x + 1, y + 1, held);
                 if ((a && d && !b && !c) || (b && c && !a && !d)) {
@@ -231,17 +233,25 @@ TEST(MapText, EncodesLayersColumnByColumnAndRecordsInFixedOrder) {
     // Cell (x, y) stands at 4 * (x * H + y) from its layer's start.
     const int collision[2][3] = {{1, 0, 0}, {0, 0, 1}};  // rock at (0,0), fire wall at (1,2)
     const int tile[2][3] = {{1, 0, 0}, {0, 0, 0}};
-    const int object[2][3] = {{0, kExit, kKey}, {kPlayerStart, kFireItem + kWater, kFireWall + kFire}};
+    // The idents that map files store: exit 1, fire wall 2, water item 7, start 10, key 11.
+    const int object[2][3] = {{0, 1, 11}, {10, 7, 2}};
     for (int x = 0; x < 2; ++x)
         for (int y = 0; y < 3; ++y) {
             EXPECT_EQ(IntAt(bytes, 9 + 4 * (x * 3 + y)), collision[x][y]) << x << "," << y;
             EXPECT_EQ(IntAt(bytes, 9 + 24 + 4 * (x * 3 + y)), tile[x][y]) << x << "," << y;
             EXPECT_EQ(IntAt(bytes, 9 + 48 + 4 * (x * 3 + y)), object[x][y]) << x << "," << y;
         }
-    const int records[5][3] = {{kPlayerStart, 1, 0}, {kExit, 0, 1}, {kKey, 0, 2}, {kFireItem + kWater, 1, 1}, {kFireWall + kFire, 1, 2}};
+    const int records[5][3] = {{10, 1, 0}, {1, 0, 1}, {11, 0, 2}, {7, 1, 1}, {2, 1, 2}};
     for (int i = 0; i < 5; ++i)
         for (int k = 0; k < 3; ++k) EXPECT_EQ(IntAt(bytes, 81 + 12 * i + 4 * k), records[i][k]) << "record " << i;
     EXPECT_EQ(m.needed, std::vector<int>{kWater});
+}
+
+// Each grid character stands for the kind whose ident map files store.
+TEST(MapText, GridCharactersGiveTheStoredIdents) {
+    const MapData m = ParseMapText("SXKfweaFWEA\n");
+    const int idents[] = {10, 1, 11, 6, 7, 8, 9, 2, 3, 4, 5};
+    for (int x = 0; x < 11; ++x) EXPECT_EQ(m.object[m.Cell(x, 0)], idents[x]) << "column " << x;
 }
 
 TEST(MapText, AcceptsCrLfAndBlankLines) {

@@ -8,6 +8,7 @@
 
 #include "Includes/GameObjectClass.h"
 #include "Includes/GameObjectsProviderClass.h"
+#include "Includes/ObjectKinds.h"
 #include "Includes/PlayerClass.h"
 #include "Talvessa.h"
 #include "framework/KeyCodes.h"
@@ -22,8 +23,9 @@ struct Cell {
     bool operator==(const Cell&) const = default;
 };
 
-// Bits of what the player holds while the search walks the map.
-enum : int { kFire = 1, kWater = 2, kEarth = 4, kWind = 8, kKey = 16 };
+// What the player holds while the search walks the map: bit 1 << element
+// for each element, and this bit for the key.
+constexpr int kKeyBit = 1 << talvessa::kElementCount;
 
 struct MapView {
     int width = 0, height = 0;
@@ -39,31 +41,21 @@ MapView Look() {
         const int x = static_cast<int>(object->v2dMapPosition->Get_X());
         const int y = static_cast<int>(object->v2dMapPosition->Get_Y());
         view.objects[{x, y}] = object->iOwnIdentNumber;
-        if (object->iOwnIdentNumber == 1) view.exit = {x, y};
+        if (object->iOwnIdentNumber == talvessa::kExit) view.exit = {x, y};
     }
     return view;
 }
 
 int PickupBit(int ident) {
-    switch (ident) {
-        case 6: return kFire;
-        case 7: return kWater;
-        case 8: return kEarth;
-        case 9: return kWind;
-        case 11: return kKey;
-        default: return 0;
-    }
+    if (ident == talvessa::kKey) return kKeyBit;
+    const int element = talvessa::ItemElement(ident);
+    return element < 0 ? 0 : 1 << element;
 }
 
 // The element that clears a wall of this ident, or 0 for no wall.
 int ClearingBit(int ident) {
-    switch (ident) {
-        case 2: return kWater;
-        case 3: return kEarth;
-        case 4: return kWind;
-        case 5: return kFire;
-        default: return 0;
-    }
+    const int element = talvessa::WallElement(ident);
+    return element < 0 ? 0 : 1 << talvessa::ClearedBy(element);
 }
 
 bool Passable(const MapView& view, Cell c, int held) {
@@ -88,7 +80,7 @@ std::vector<Cell> SearchPath(const MapView& view, Cell start) {
     while (!open.empty()) {
         State s = open.front();
         open.pop_front();
-        if (s.cell == view.exit && (s.held & kKey)) {
+        if (s.cell == view.exit && (s.held & kKeyBit)) {
             std::vector<Cell> path;
             for (int k = key(s.cell, s.held); from[k].first != -1; k = from[k].first) path.insert(path.begin(), from[k].second);
             return path;

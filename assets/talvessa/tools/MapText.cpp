@@ -7,11 +7,15 @@
 
 namespace talvessa_data {
 
+using namespace talvessa;
+
 namespace {
 
-const char* const kElementNames[kElementCount] = {"fire", "water", "earth", "wind"};
+// The grid characters of each element's item and wall, in element order.
 constexpr std::string_view kItemChars = "fwea";
 constexpr std::string_view kWallChars = "FWEA";
+static_assert(kItemChars.size() == kElementCount && kWallChars.size() == kElementCount,
+              "every element needs its item and wall characters");
 
 [[noreturn]] void Fail(int lineNo, const std::string& msg) {
     throw std::runtime_error("line " + std::to_string(lineNo) + ": " + msg);
@@ -26,7 +30,7 @@ std::string Trim(const std::string& s) {
 
 int ElementByName(const std::string& name) {
     for (int e = 0; e < kElementCount; ++e)
-        if (name == kElementNames[e]) return e;
+        if (name == ElementName(e)) return e;
     return -1;
 }
 
@@ -36,8 +40,6 @@ void PutInt(std::vector<uint8_t>& out, int32_t v) {
 }
 
 }  // namespace
-
-const char* ElementName(int element) { return kElementNames[element]; }
 
 MapData ParseMapText(const std::string& text) {
     std::istringstream in(text);
@@ -82,8 +84,8 @@ MapData ParseMapText(const std::string& text) {
     map.object.assign(cells, 0);
 
     // Objects found in reading order, grouped by ident.
-    std::vector<std::vector<MapObject>> found(kKey + 1);
-    std::vector<int> foundLine(kKey + 1, 0);
+    std::vector<std::vector<MapObject>> found(kKindCount + 1);
+    std::vector<int> foundLine(kKindCount + 1, 0);
     for (int y = 0; y < map.height; ++y) {
         const std::string& row = rows[y];
         if (static_cast<int>(row.size()) != map.width)
@@ -104,9 +106,9 @@ MapData ParseMapText(const std::string& text) {
             } else if (c == 'K') {
                 ident = kKey;
             } else if (size_t item = kItemChars.find(c); item != std::string_view::npos) {
-                ident = kFireItem + static_cast<int>(item);
+                ident = ItemIdent(static_cast<int>(item));
             } else if (size_t wall = kWallChars.find(c); wall != std::string_view::npos) {
-                ident = kFireWall + static_cast<int>(wall);
+                ident = WallIdent(static_cast<int>(wall));
                 map.collision[cell] = 1;  // a wall blocks its cell until it vanishes
             } else {
                 Fail(rowLines[y], std::string("unknown cell character '") + c + "'");
@@ -129,17 +131,17 @@ MapData ParseMapText(const std::string& text) {
         map.records.push_back(found[s.ident][0]);
     }
     for (int e = 0; e < kElementCount; ++e) {
-        const auto& items = found[kFireItem + e];
+        const auto& items = found[ItemIdent(e)];
         if (items.size() > 1)
-            Fail(foundLine[kFireItem + e], std::string("more than one ") + ElementName(e) + " item");
+            Fail(foundLine[ItemIdent(e)], std::string("more than one ") + ElementName(e) + " item");
         map.records.insert(map.records.end(), items.begin(), items.end());
     }
     for (int e = 0; e < kElementCount; ++e) {
-        const auto& walls = found[kFireWall + e];
+        const auto& walls = found[WallIdent(e)];
         map.records.insert(map.records.end(), walls.begin(), walls.end());
     }
     for (size_t i = 0; i < needed.size(); ++i)
-        if (found[kFireItem + needed[i]].empty())
+        if (found[ItemIdent(needed[i])].empty())
             Fail(neededLines[i], std::string("needed ") + ElementName(needed[i]) + " item is not on the map");
     map.needed = needed;
     return map;

@@ -17,27 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "Includes/ObjectKinds.h"
+
 namespace talvessa_data {
 
-// Object idents as the game numbers them.
-constexpr int kExit = 1;
-constexpr int kFireWall = 2;  // walls: kFireWall + element
-constexpr int kFireItem = 6;  // items: kFireItem + element
-constexpr int kPlayerStart = 10;
-constexpr int kKey = 11;
-
-// Elements in ident order.
-constexpr int kFire = 0;
-constexpr int kWater = 1;
-constexpr int kEarth = 2;
-constexpr int kWind = 3;
-constexpr int kElementCount = 4;
-const char* ElementName(int element);
-// The element whose item clears the walls of the given element.
-constexpr int CounterOf(int element) { return (element + 1) % kElementCount; }
-
 struct MapObject {
-    int ident = 0;
+    int ident = 0;  // the kind, numbered as talvessa::kKinds numbers it
     int x = 0;
     int y = 0;
 };
@@ -51,7 +36,7 @@ struct MapData {
     std::vector<int32_t> tile;
     std::vector<int32_t> object;
     std::vector<MapObject> records;  // in file order
-    std::vector<int> needed;         // elements whose item is needed
+    std::vector<int> needed;         // elements whose item is needed (talvessa::Element)
 
     int Cell(int x, int y) const { return y * width + x; }
 };
