@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -19,8 +22,33 @@ constexpr gid_t kNogroup = 65534;
 
 bool RunningAsRoot() { return ::geteuid() == 0; }
 
-RunOptions AsOrdinaryUser(RunOptions run, bool needsDisplay) {
+namespace {
+
+// A copy of the file in the folder, open to every user; the path itself when
+// it cannot be copied.
+std::string SharedCopy(const std::string& path, const std::string& folder) {
+    const std::filesystem::path copy = std::filesystem::path(folder) / std::filesystem::path(path).filename();
+    std::error_code error;
+    std::filesystem::copy_file(path, copy, std::filesystem::copy_options::overwrite_existing, error);
+    if (error) return path;
+    ::chmod(copy.c_str(), 0755);
+    return copy.string();
+}
+
+}  // namespace
+
+RunOptions AsOrdinaryUser(RunOptions run, bool needsDisplay, const std::string& sharedFolder) {
     if (!RunningAsRoot()) return run;
+    if (const char* preload = std::getenv("LD_PRELOAD"); preload && *preload && !run.environment.count("LD_PRELOAD"))
+        run.environment["LD_PRELOAD"] = SharedCopy(preload, sharedFolder);
+    const char* lsan = std::getenv("LSAN_OPTIONS");
+    std::string options = run.environment.count("LSAN_OPTIONS") ? run.environment["LSAN_OPTIONS"] : lsan ? lsan : "";
+    const std::string key = "suppressions=";
+    if (const size_t at = options.find(key); at != std::string::npos) {
+        const size_t from = at + key.size(), to = std::min(options.find(':', from), options.size());
+        options.replace(from, to - from, SharedCopy(options.substr(from, to - from), sharedFolder));
+        run.environment["LSAN_OPTIONS"] = options;
+    }
     std::vector<std::string> arguments = {"-u", "nobody", "--"};
     if (needsDisplay) arguments.insert(arguments.end(), {"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24"});
     arguments.push_back(run.executable);
