@@ -64,16 +64,30 @@ private:
     int64_t pos_ = 0;
 };
 
-// Opens a file, or "incbin::" + name for a file embedded in the program.
-// Null when it cannot be opened.
+// Opens a regular file, or "incbin::" + name for a file embedded in the
+// program. Null when it cannot be opened; anything but a regular file (a
+// folder, a named pipe, a device) counts as a file that cannot be read, so
+// opening never waits.
 TStreamPtr ReadFile(const std::string& url);
-// Creates or empties a file for writing. The bytes go to a temporary file
-// beside the target, which Close renames over the target, so a crash never
-// leaves a half-written file. Null when it cannot be created.
+// Saves a file: the bytes written are kept until Close, which writes them to
+// a temporary file renamed over the file, so that a failed save leaves the
+// old file whole; in a folder that takes no new file, into the file itself,
+// after claiming its room (framework/core/FileWrite.cpp). A symbolic link is
+// written through, to the file it names; a file that cannot be opened for
+// writing is left as it is. Null when the file cannot be saved; the failure
+// has then been reported (ReportSaveFailure), as has a failed Close.
 TStreamPtr WriteFile(const std::string& path);
 // Closes a stream (see TStream::Close).
 bool CloseFile(const TStreamPtr& stream);
 inline bool CloseStream(const TStreamPtr& stream) { return CloseFile(stream); }
+
+// Says on standard error that a file could not be saved, with the reason
+// ("Could not save 'Config.ini': No space left on device"), and marks the
+// last save as failed.
+void ReportSaveFailure(const std::string& path, const std::string& reason);
+// True when the program's last save failed; the program then ends with
+// status 1.
+bool LastSaveFailed();
 
 // Free-function forms used by the game code.
 inline int32_t ReadInt(const TStreamPtr& s) { return s->ReadInt(); }

@@ -5,6 +5,7 @@
 #include "Startup.h"
 #include "framework/KeyCodes.h"
 #include "framework/Stream.h"
+#include "framework/TextFile.h"
 #include "framework/Text.h"
 
 std::vector<std::string> ConfigFile::GetHeaderData(const std::string& section) const {
@@ -44,7 +45,9 @@ int ConfigFile::WriteData(const std::string& section, const std::string& key, co
 
 int ConfigFile::Close(const ConfigFilePtr& cfg) {
     if (!cfg || !cfg->Data) return 0;
-    if (cfg->changed == 1 && !cfg->unreadable_) {
+    if (cfg->changed == 1 && !cfg->unreadable_.empty()) {
+        fw::ReportSaveFailure(cfg->FileName, "it could not be read (" + cfg->unreadable_ + ") and is kept as it is");
+    } else if (cfg->changed == 1) {
         // WriteFile puts the new text in place only when it is complete.
         fw::TStreamPtr out = fw::WriteFile(cfg->FileName);
         if (out) {
@@ -68,20 +71,16 @@ ConfigFilePtr ConfigFile::LoadConfig(const std::string& path) {
     cfg->FileName = path;
     if (fw::FileSize(path) < 0) fw::CreateFile(path);
 
-    std::vector<unsigned char> bytes;
-    if (!fw::LoadBytes(path, bytes)) {
-        // Starts empty; a file that is there but unreadable is kept as it is.
-        cfg->unreadable_ = fw::FileType(path) != fw::FILETYPE_NONE;
-        return cfg;
-    }
-    fw::TRamStream in(bytes.data(), static_cast<int64_t>(bytes.size()));
+    // A file that is there but unreadable starts with what could be made of
+    // it and is kept as it is.
+    const fw::TextFile file = fw::ReadTextFile(path);
+    if (file.exists && !file.readable) cfg->unreadable_ = file.problem;
     std::string section;
     Pairs pairs;
     auto store = [&] {
         if (!section.empty()) (*cfg->Data)[section] = pairs;  // a repeated section replaces the earlier one
     };
-    while (!in.Eof()) {
-        const std::string line = in.ReadLine();
+    for (const std::string& line : file.lines) {
         const int length = static_cast<int>(line.size());
         if (!line.empty() && line[0] == '[') {
             store();

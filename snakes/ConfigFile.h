@@ -37,9 +37,10 @@ public:
     static ConfigFilePtr LoadConfig(const std::string& path);
 
 private:
-    // The file exists but could not be read completely: writing it back
-    // would lose what could not be read, so Close leaves it alone.
-    bool unreadable_ = false;
+    // Why the file, which exists, could not be read as text ("" when it
+    // could): writing it back would lose what could not be read, so Close
+    // leaves it alone.
+    std::string unreadable_;
 };
 
 // Copies the volumes and player counts from cfg (or a freshly loaded

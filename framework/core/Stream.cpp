@@ -7,7 +7,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <exception>
 
 #include "framework/Embedded.h"
 #include "framework/Fatal.h"
@@ -113,30 +112,9 @@ namespace {
 
 const char kIncbinPrefix[] = "incbin::";
 
-// What reading and writing file streams share: the open file, the position
-// and the size.
-class TFileStreamBase : public TStream {
+class TFileReadStream : public TStream {
 public:
-    int64_t Pos() const override { return pos_; }
-    int64_t Size() const override { return size_; }
-    bool Seek(int64_t position) override {
-        if (!file_ || position < 0 || position > size_) return false;
-        if (fseeko(file_, static_cast<off_t>(position), SEEK_SET) != 0) return false;
-        pos_ = position;
-        return true;
-    }
-
-protected:
-    TFileStreamBase(std::FILE* file, int64_t size) : file_(file), size_(size) {}
-
-    std::FILE* file_;
-    int64_t size_;
-    int64_t pos_ = 0;
-};
-
-class TFileReadStream : public TFileStreamBase {
-public:
-    TFileReadStream(std::FILE* file, int64_t size) : TFileStreamBase(file, size) {}
+    TFileReadStream(std::FILE* file, int64_t size) : file_(file), size_(size) {}
     ~TFileReadStream() override { TFileReadStream::Close(); }
 
     int64_t Read(void* buffer, int64_t count) override {
@@ -146,80 +124,27 @@ public:
         return static_cast<int64_t>(n);
     }
     int64_t Write(const void*, int64_t) override { return 0; }
+    int64_t Pos() const override { return pos_; }
+    int64_t Size() const override { return size_; }
+    bool Seek(int64_t position) override {
+        if (!file_ || position < 0 || position > size_) return false;
+        if (fseeko(file_, static_cast<off_t>(position), SEEK_SET) != 0) return false;
+        pos_ = position;
+        return true;
+    }
     bool Close() override {
         if (file_) std::fclose(file_);
         file_ = nullptr;
         return true;
     }
-};
-
-// Writes into "<target>.XXXXXX" beside the target and renames it over the
-// target on Close, so the target is either the old file or the complete new
-// one, never a half-written mix.
-class TFileWriteStream : public TFileStreamBase {
-public:
-    TFileWriteStream(std::FILE* file, std::string tempPath, std::string target)
-        : TFileStreamBase(file, 0), tempPath_(std::move(tempPath)), target_(std::move(target)),
-          unwindingAtOpen_(std::uncaught_exceptions()) {}
-    // A stream released without Close is closed, and so put in place, unless
-    // an error is unwinding through its writer: then the writing stopped
-    // half-way and the old file stays.
-    ~TFileWriteStream() override {
-        if (std::uncaught_exceptions() > unwindingAtOpen_) Discard();
-        TFileWriteStream::Close();
-    }
-
-    int64_t Read(void*, int64_t) override { return 0; }
-    int64_t Write(const void* buffer, int64_t count) override {
-        if (!file_ || count <= 0) return 0;
-        const size_t n = std::fwrite(buffer, 1, static_cast<size_t>(count), file_);
-        if (static_cast<int64_t>(n) != count) writeFailed_ = true;
-        pos_ += static_cast<int64_t>(n);
-        if (pos_ > size_) size_ = pos_;
-        return static_cast<int64_t>(n);
-    }
-    bool Close() override {
-        if (!file_) return result_;
-        bool ok = !writeFailed_;
-        if (std::fflush(file_) != 0 || std::ferror(file_)) ok = false;
-        if (ok && fsync(fileno(file_)) != 0) ok = false;
-        if (std::fclose(file_) != 0) ok = false;
-        file_ = nullptr;
-        if (ok && std::rename(tempPath_.c_str(), target_.c_str()) != 0) ok = false;
-        if (!ok) {
-            std::remove(tempPath_.c_str());
-            writeFailed_ = true;
-        }
-        result_ = ok;
-        return ok;
-    }
 
 private:
-    void Discard() {
-        if (!file_) return;
-        std::fclose(file_);
-        file_ = nullptr;
-        std::remove(tempPath_.c_str());
-        writeFailed_ = true;
-    }
-
-    std::string tempPath_;
-    std::string target_;
-    int unwindingAtOpen_;
-    bool result_ = false;
+    std::FILE* file_;
+    int64_t size_;
+    int64_t pos_ = 0;
 };
 
 bool StatPath(const std::string& path, struct stat& st) { return ::stat(path.c_str(), &st) == 0; }
-
-// The mode a new file gets from open(..., 0666): mkstemp alone would make it
-// private to the user.
-mode_t NewFileMode(const std::string& target) {
-    struct stat st;
-    if (StatPath(target, st) && S_ISREG(st.st_mode)) return st.st_mode & 07777;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
 
 }  // namespace
 
@@ -230,29 +155,21 @@ TStreamPtr ReadFile(const std::string& url) {
         if (!EmbeddedFileData(url.substr(sizeof kIncbinPrefix - 1), data, length)) return nullptr;
         return std::make_shared<TRamStream>(data, static_cast<int64_t>(length));
     }
-    std::FILE* file = std::fopen(url.c_str(), "rb");
-    if (!file) return nullptr;
+    // Without O_NONBLOCK, opening a named pipe would wait for a writer.
+    const int fd = ::open(url.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
     struct stat st;
-    if (::fstat(fileno(file), &st) != 0 || S_ISDIR(st.st_mode)) {
-        std::fclose(file);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::FILE* file = ::fdopen(fd, "rb");
+    if (!file) {
+        ::close(fd);
         return nullptr;
     }
     return std::make_shared<TFileReadStream>(file, static_cast<int64_t>(st.st_size));
-}
-
-TStreamPtr WriteFile(const std::string& path) {
-    if (path.empty()) return nullptr;
-    std::string temp = path + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) return nullptr;
-    ::fchmod(fd, NewFileMode(path));
-    std::FILE* file = ::fdopen(fd, "wb");
-    if (!file) {
-        ::close(fd);
-        ::unlink(temp.c_str());
-        return nullptr;
-    }
-    return std::make_shared<TFileWriteStream>(file, std::move(temp), path);
 }
 
 bool CloseFile(const TStreamPtr& stream) { return stream ? stream->Close() : false; }

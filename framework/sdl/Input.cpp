@@ -23,6 +23,8 @@ struct InputState {
     std::array<int, kKeyCount> keyHits{};
     std::array<bool, kButtonCount + 1> buttonDown{};
     std::array<int, kButtonCount + 1> buttonHits{};
+    // Per key position, the code its press put down (0: not held).
+    std::array<int, SDL_NUM_SCANCODES> codeAtPress{};
     int mouseX = 0;
     int mouseY = 0;
     bool closeRequested = false;
@@ -101,6 +103,34 @@ int KeyCodeFromScancode(SDL_Scancode sc) {
     }
 }
 
+// The code of a key as its label names it: letters and digits follow the
+// keyboard layout (the key's symbol), as the key codes of the games do, so
+// that "KEY_Z" is the key labelled Z on any layout. A letter position whose
+// key gives a punctuation mark in this layout (the comma beside N on French
+// keyboards) is that mark's key, not the letter's. Every other key goes by
+// its position.
+int KeyCodeOfEvent(const SDL_Keysym& key) {
+    const SDL_Keycode sym = key.sym;
+    if (sym >= SDLK_a && sym <= SDLK_z) return 65 + (sym - SDLK_a);
+    if (sym >= SDLK_0 && sym <= SDLK_9) return 48 + (sym - SDLK_0);
+    if (key.scancode >= SDL_SCANCODE_A && key.scancode <= SDL_SCANCODE_Z && sym > 0 && sym < 128) {
+        switch (sym) {
+            case SDLK_COMMA: return 188;
+            case SDLK_PERIOD: return 190;
+            case SDLK_SEMICOLON: return 186;
+            case SDLK_SLASH: return 191;
+            case SDLK_MINUS: return 189;
+            case SDLK_EQUALS: return 187;
+            case SDLK_LEFTBRACKET: return 219;
+            case SDLK_RIGHTBRACKET: return 221;
+            case SDLK_QUOTE: return 222;
+            case SDLK_BACKQUOTE: return 192;
+            default: return 0;
+        }
+    }
+    return KeyCodeFromScancode(key.scancode);
+}
+
 // SDL numbers the middle button 2 and the right one 3; ours are the other way round.
 int ButtonFromSDL(Uint8 button) {
     switch (button) {
@@ -130,6 +160,17 @@ int GenericModifier(int code) {
     }
 }
 
+// A key is released under the code it was pressed as: the layout, and so its
+// symbol, may have changed while it was held.
+void HandleKey(const SDL_Keysym& key, bool down) {
+    const size_t position = static_cast<size_t>(key.scancode);
+    if (position >= State().codeAtPress.size()) return;
+    int& pressedAs = State().codeAtPress[position];
+    const int code = down || !pressedAs ? KeyCodeOfEvent(key) : pressedAs;
+    pressedAs = down ? code : 0;
+    if (code) internal::InjectKey(code, down);
+}
+
 void HandleEvent(const SDL_Event& e, bool scripted) {
     switch (e.type) {
         case SDL_QUIT:
@@ -142,8 +183,7 @@ void HandleEvent(const SDL_Event& e, bool scripted) {
         case SDL_KEYUP:
             // A held key's repeats are no new presses.
             if (scripted || e.key.repeat) break;
-            if (int code = KeyCodeFromScancode(e.key.keysym.scancode))
-                internal::InjectKey(code, e.type == SDL_KEYDOWN);
+            HandleKey(e.key.keysym, e.type == SDL_KEYDOWN);
             break;
         case SDL_MOUSEMOTION:
             if (!scripted) internal::InjectMouseMove(e.motion.x, e.motion.y);
@@ -255,6 +295,7 @@ void FlushKeys() {
     PollSystem();
     State().keyDown.fill(false);
     State().keyHits.fill(0);
+    State().codeAtPress.fill(0);
 }
 
 void FlushMouse() {

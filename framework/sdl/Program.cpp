@@ -15,6 +15,7 @@
 #include "framework/Fatal.h"
 #include "framework/Graphics.h"
 #include "framework/Input.h"
+#include "framework/Stream.h"
 #include "framework/sdl/Internal.h"
 
 namespace fw {
@@ -82,9 +83,9 @@ int RunProgram(int /*argc*/, char** /*argv*/, const std::function<void()>& game)
     }
     CloseScreenAndVideo();
     std::fflush(stdout);
-    return 0;
+    return LastSaveFailed() ? 1 : 0;
 }
 
-void EndProgram() { internal::ExitProgram(0); }
+void EndProgram() { internal::ExitProgram(LastSaveFailed() ? 1 : 0); }
 
 }  // namespace fw

@@ -21,7 +21,10 @@ void WriteCompleteFile(const std::string& sSection, const std::string& sSearchTe
     if (fw::FileType(sFile) == fw::FILETYPE_FILE) {
         // Rewriting from a partial read would lose the rest of the file.
         std::vector<unsigned char> bytes;
-        if (!fw::LoadBytes(sFile, bytes)) return;
+        if (!fw::LoadBytes(sFile, bytes)) {
+            fw::ReportSaveFailure(sFile, "it could not be read whole and is kept as it is");
+            return;
+        }
         const auto stream = std::make_shared<fw::TRamStream>(std::move(bytes));
         while (!stream->Eof()) TInput::Create(stream->ReadLine());
     }

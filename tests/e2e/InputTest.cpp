@@ -24,12 +24,14 @@ protected:
     }
     void TearDown() override { SDL_Quit(); }
 
-    static void Key(SDL_Scancode sc, bool down, bool repeat = false) {
+    // sym: the key's symbol in the layout in use (0: none given).
+    static void Key(SDL_Scancode sc, bool down, bool repeat = false, SDL_Keycode sym = 0) {
         SDL_Event e{};
         e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
         e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
         e.key.repeat = repeat ? 1 : 0;
         e.key.keysym.scancode = sc;
+        e.key.keysym.sym = sym;
         SDL_PushEvent(&e);
     }
     static void Button(Uint8 button, bool down) {
@@ -86,6 +88,58 @@ TEST_F(Input, EveryKeyOfTheNameTableHasAKey) {
         if (entry.code == fw::KEY_PRINT) continue;  // no keyboard of today has it
         EXPECT_TRUE(reachable.count(entry.code)) << entry.name;
     }
+}
+
+// Letters and digits are named as the keyboard labels them: the symbol of
+// the event decides, not the key's position. Other keys go by position.
+TEST_F(Input, LettersAndDigitsFollowTheLayout) {
+    const struct {
+        const char* layout;
+        SDL_Scancode position;
+        SDL_Keycode symbol;
+        int code;
+    } cases[] = {
+        {"French: Q labelled A", SDL_SCANCODE_Q, SDLK_a, 65},
+        {"French: A labelled Q", SDL_SCANCODE_A, SDLK_q, 81},
+        {"French: W labelled Z", SDL_SCANCODE_W, SDLK_z, 90},
+        {"French: semicolon labelled M", SDL_SCANCODE_SEMICOLON, SDLK_m, 77},
+        {"French: M labelled comma", SDL_SCANCODE_M, SDLK_COMMA, 188},
+        {"French: 1 labelled & and 1", SDL_SCANCODE_1, SDLK_AMPERSAND, 49},
+        {"German: Y labelled Z", SDL_SCANCODE_Y, SDLK_z, 90},
+        {"German: Z labelled Y", SDL_SCANCODE_Z, SDLK_y, 89},
+        {"German: semicolon labelled o umlaut", SDL_SCANCODE_SEMICOLON, 0xF6, 186},
+        {"Russian: F labelled with a Cyrillic letter", SDL_SCANCODE_F, 0x430, 70},
+        {"Dvorak: S labelled O", SDL_SCANCODE_S, SDLK_o, 79},
+        {"an arrow key", SDL_SCANCODE_LEFT, SDLK_LEFT, 37},
+        {"Escape", SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, 27},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.layout);
+        Key(c.position, true, false, c.symbol);
+        EXPECT_EQ(fw::KeyHit(c.code), 1);
+        EXPECT_EQ(fw::KeyDown(c.code), 1);
+        Key(c.position, false, false, c.symbol);
+        EXPECT_EQ(fw::KeyDown(c.code), 0);
+        // The key's position names no other key.
+        for (int code = 1; code < 256; ++code) EXPECT_EQ(fw::KeyHit(code), 0) << code;
+    }
+}
+
+// A key is released as what it was pressed as, even when the layout changed
+// in between and its release carries another symbol.
+TEST_F(Input, AKeyReleasedAfterALayoutChangeDoesNotStayHeld) {
+    Key(SDL_SCANCODE_Z, true, false, SDLK_z);
+    EXPECT_EQ(fw::KeyDown(90), 1);
+    Key(SDL_SCANCODE_Z, false, false, SDLK_y);
+    EXPECT_EQ(fw::KeyDown(90), 0);
+    EXPECT_EQ(fw::KeyDown(89), 0);
+    EXPECT_EQ(fw::KeyHit(89), 0);
+    // The next press takes the new layout's letter.
+    Key(SDL_SCANCODE_Z, true, false, SDLK_y);
+    EXPECT_EQ(fw::KeyDown(89), 1);
+    EXPECT_EQ(fw::KeyDown(90), 0);
+    Key(SDL_SCANCODE_Z, false, false, SDLK_z);
+    EXPECT_EQ(fw::KeyDown(89), 0);
 }
 
 TEST_F(Input, KeyHitCountsPressesSinceItsLastCallAndRepeatsAreNoPresses) {

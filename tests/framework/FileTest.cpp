@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 
 #include "framework/Fatal.h"
 #include "framework/Stream.h"
+#include "framework/TextFile.h"
 
 namespace {
 
@@ -139,6 +141,116 @@ TEST_F(Files, ReadFileAndLoadBytes) {
     EXPECT_FALSE(fw::LoadBytes(Path("missing"), bytes));
     EXPECT_EQ(fw::ReadFile(Path("missing")), nullptr);
     EXPECT_EQ(fw::ReadFile(dir_.string()), nullptr);  // a folder is no file
+}
+
+// Settings text: lines end at CR LF, LF or CR, a UTF-8 byte order mark at
+// the start is no part of the first line, and a last line needs no line end.
+TEST_F(Files, TextFilesSplitAtEveryLineEndAndSkipAByteOrderMark) {
+    using Lines = std::vector<std::string>;
+    const struct {
+        std::string bytes;
+        Lines lines;
+    } cases[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\nb", {"a", "b"}},
+        {"a\rb\r", {"a", "b"}},
+        {"a\r\rb", {"a", "", "b"}},
+        {"a\n\r\nb\n\n", {"a", "", "b", ""}},
+        {"a\n\rb", {"a", "", "b"}},  // LF then CR: two line ends
+        {"\xEF\xBB\xBF[Sound]\r\nx=1", {"[Sound]", "x=1"}},
+        {"\xEF\xBB\xBF", {}},
+        {"[A]\n\xEF\xBB\xBFk=1\n", {"[A]", "\xEF\xBB\xBFk=1"}},  // only at the start
+        {"\tk = v\xE4\x7F\n", {"\tk = v\xE4\x7F"}},               // tab, 8-bit text and DEL are text
+    };
+    for (const auto& c : cases) {
+        Put(Path("t.ini"), c.bytes);
+        const fw::TextFile file = fw::ReadTextFile(Path("t.ini"));
+        EXPECT_TRUE(file.exists);
+        EXPECT_TRUE(file.readable) << c.bytes;
+        EXPECT_EQ(file.lines, c.lines) << c.bytes;
+    }
+}
+
+// What is no text is unreadable, with the reason; its lines are what
+// ReadLine makes of it (lines end at LF or NUL, every CR dropped).
+TEST_F(Files, FilesThatAreNoTextAreUnreadableAndSayWhy) {
+    using Lines = std::vector<std::string>;
+    const struct {
+        std::string bytes;
+        std::string problem;
+        Lines lines;
+    } cases[] = {
+        {std::string("[A]\r\nk=1\0x\r\n", 12), "it holds a NUL byte in line 2", {"[A]", "k=1", "x"}},
+        {std::string("a\rb\nc\r\n\0", 8), "it holds a NUL byte in line 4", {"ab", "c", ""}},
+        {"[A]\x1b\n", "it holds the control character 27 in line 1", {"[A]\x1b"}},
+        {"a\n\x0c", "it holds the control character 12 in line 2", {"a", "\x0c"}},
+        {std::string("\xFF\xFE[\0A\0]\0", 8), "it is UTF-16 or UTF-32 text", {"\xFF\xFE[", "A", "]"}},
+        {std::string("\xFE\xFF\0[", 4), "it is UTF-16 or UTF-32 text", {"\xFE\xFF", "["}},
+    };
+    for (const auto& c : cases) {
+        Put(Path("t.ini"), c.bytes);
+        const fw::TextFile file = fw::ReadTextFile(Path("t.ini"));
+        EXPECT_TRUE(file.exists);
+        EXPECT_FALSE(file.readable) << c.problem;
+        EXPECT_EQ(file.problem, c.problem);
+        EXPECT_EQ(file.lines, c.lines) << c.problem;
+    }
+}
+
+// Only regular files are opened: a named pipe without a writer would
+// otherwise hold the reader for ever. A link to nothing is a missing file.
+TEST_F(Files, OnlyRegularFilesAreReadAndNoReadWaits) {
+    ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0644), 0);
+    std::filesystem::create_symlink("nothing", dir_ / "dangling");
+    EXPECT_EQ(fw::ReadFile(Path("pipe")), nullptr);
+    std::vector<unsigned char> bytes;
+    EXPECT_FALSE(fw::LoadBytes(Path("pipe"), bytes));
+
+    const struct {
+        std::string name;
+        bool exists;
+        std::string problem;
+    } cases[] = {
+        {"pipe", true, "it is not a regular file"},
+        {".", true, "it is not a regular file"},
+        {"dangling", false, ""},
+        {"missing", false, ""},
+    };
+    for (const auto& c : cases) {
+        const fw::TextFile file = fw::ReadTextFile(Path(c.name));
+        EXPECT_EQ(file.exists, c.exists) << c.name;
+        EXPECT_FALSE(file.readable) << c.name;
+        EXPECT_EQ(file.problem, c.problem) << c.name;
+        EXPECT_TRUE(file.lines.empty()) << c.name;
+    }
+}
+
+// A save removes what earlier saves of the same file left when they were
+// killed before their rename, and nothing else.
+TEST_F(Files, ASaveRemovesOnlyLeftoversOfKilledSavesOfTheSameFile) {
+    const std::vector<std::string> leftovers = {"Config.ini.saving-Ab12Cd", "Config.ini.saving-zzzzzz"};
+    const std::vector<std::string> kept = {
+        "Config.ini.backup",          // the player's, though it has the length of a temporary name
+        "Config.ini.saving-Ab12C",    // too short
+        "Config.ini.saving-Ab12Cd~",  // too long
+        "Config.ini.saving-Ab_2Cd",   // not a character of a temporary name
+        "Other.ini.saving-Ab12Cd",    // another file's
+    };
+    for (const auto& name : leftovers) Put(Path(name), "half a file");
+    for (const auto& name : kept) Put(Path(name), "the player's");
+    std::filesystem::create_directory(dir_ / "Config.ini.saving-folder");
+    auto out = fw::WriteFile(Path("Config.ini"));
+    ASSERT_NE(out, nullptr);
+    out->WriteLine("[Sound]");
+    EXPECT_TRUE(fw::CloseFile(out));
+    std::vector<std::string> expected = kept;
+    expected.push_back("Config.ini");
+    expected.push_back("Config.ini.saving-folder");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Listing(), expected);
+    EXPECT_FALSE(fw::LastSaveFailed());
 }
 
 TEST_F(Files, TypesSizesAndListing) {

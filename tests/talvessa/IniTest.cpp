@@ -1,13 +1,18 @@
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <iterator>
+#include <optional>
 
 #include "Includes/GraphicsAdministration.h"
 #include "Includes/INIParser.h"
 #include "Includes/INIWriter.h"
 #include "TestSupport.h"
+#include "framework/Stream.h"
+#include "tests/e2e/FileCases.h"
 
 namespace {
 
@@ -100,15 +105,104 @@ TEST_F(IniTest, FileThatCannotBeReadIsLeftAsItIs) {
     if (child == 0) {
         // Root reads every file; the writer runs as nobody instead.
         if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+        if (!freopen("w.err", "w", stderr)) _exit(2);
         WriteCompleteFile("A", "k", "5", "w.ini");
-        _exit(0);
+        _exit(fw::LastSaveFailed() ? 0 : 3);
     }
     int status = -1;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     fs::permissions("w.ini", fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(ReadText("w.ini"), kBefore);
-    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);  // no temporary file left
+    EXPECT_EQ(ReadText("w.err"), "Could not save 'w.ini': it could not be read whole and is kept as it is\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 2);  // no temporary file left
+}
+
+// Graphics.ini written where a player may have put it: through a link, in
+// a read-only file or folder, on a full disk. Each write runs in a child
+// process, as an ordinary user where the case needs one (root may write any
+// file), with its standard error kept in a file.
+TEST_F(IniTest, WritesThroughLinksKeepsReadOnlyFilesAndSaysWhyItCouldNot) {
+    namespace fs = std::filesystem;
+    const std::string kBefore = "[Standard]\r\nXSolution=1024\r\n";
+    const std::string kAfter = "[Standard]\r\nXSolution=800\r\n";
+    enum Kind { Link, DanglingLink, ReadOnlyFile, ReadOnlyFolder, NamedPipe, FullDisk };
+    const struct {
+        const char* name;
+        Kind setup;
+        std::string after;   // of the file the link names, or of Graphics.ini
+        const char* reason;  // of the console line; nullptr: saved
+    } cases[] = {
+        {"link", Link, kAfter, nullptr},
+        {"dangling link", DanglingLink, kAfter, nullptr},
+        {"read-only file", ReadOnlyFile, kBefore, "Permission denied"},
+        {"read-only folder", ReadOnlyFolder, kAfter, nullptr},
+        {"named pipe", NamedPipe, "", "it is not a regular file"},
+        {"full disk", FullDisk, kBefore, "No space left on device"},
+    };
+    fs::permissions(".", fs::perms::all);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = fs::absolute(c.name);
+        fs::create_directory(folder);
+        std::optional<e2e::FullDisk> disk;
+        if (c.setup == FullDisk) {
+            disk.emplace(folder.string(), 64);
+            if (!disk->Mounted()) {
+                ASSERT_FALSE(e2e::RunningAsRoot()) << "a tmpfs could not be mounted";
+                std::printf("skipped: a full disk needs root for its tmpfs (CI runs as root)\n");
+                continue;
+            }
+        }
+        const std::string ini = (folder / "Graphics.ini").string(), target = (folder / "real.ini").string();
+        std::string read = ini;
+        if (c.setup == Link || c.setup == DanglingLink) {
+            fs::create_symlink("real.ini", ini);
+            read = target;
+            if (c.setup == Link) WriteText(target, kBefore);
+        } else if (c.setup == NamedPipe) {
+            ASSERT_EQ(::mkfifo(ini.c_str(), 0644), 0);
+        } else {
+            WriteText(ini, kBefore);
+        }
+        fs::permissions(folder, fs::perms::all);
+        if (c.setup != Link && c.setup != DanglingLink) fs::permissions(ini, fs::perms::all);
+        if (c.setup == ReadOnlyFile) fs::permissions(ini, fs::perms::owner_read | fs::perms::others_read);
+        if (c.setup == ReadOnlyFolder) {
+            ASSERT_TRUE(e2e::GiveToOrdinaryUser(ini));
+            fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                        fs::perms::others_exec);
+        }
+        if (disk) disk->Fill();
+        const std::string err = (fs::current_path() / (std::string(c.name) + ".err")).string();
+
+        const pid_t child = fork();
+        if (child == 0) {
+            const bool ordinary = c.setup == ReadOnlyFile || c.setup == ReadOnlyFolder;
+            if (ordinary && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+            if (!freopen(err.c_str(), "w", stderr)) _exit(2);
+            WriteCompleteFile("Standard", "XSolution", "800", ini);
+            _exit(fw::LastSaveFailed() ? 1 : 0);
+        }
+        int status = -1;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
+
+        ASSERT_TRUE(WIFEXITED(status)) << status;
+        EXPECT_EQ(WEXITSTATUS(status), c.reason ? 1 : 0);
+        EXPECT_EQ(ReadText(err), c.reason ? "Could not save '" + ini + "': " + c.reason + "\n" : "");
+        if (c.setup == NamedPipe) {
+            EXPECT_TRUE(fs::is_fifo(ini));
+        } else {
+            EXPECT_EQ(ReadText(read), c.after);
+        }
+        if (c.setup == Link || c.setup == DanglingLink) {
+            EXPECT_TRUE(fs::is_symlink(ini));
+        }
+        size_t names = 0;  // no temporary file left
+        for (const auto& entry : fs::directory_iterator(folder)) names += entry.path().filename() == "fill" ? 0 : 1;
+        EXPECT_EQ(names, c.setup == Link || c.setup == DanglingLink ? 2u : 1u);
+    }
 }
 
 TEST_F(IniTest, HugeSolutionCountStopsAtTheFirstMissingRow) {

@@ -1,12 +1,12 @@
 // Turns a readable map source (see MapText.h) into Talvessa's binary map file.
 // usage: talvessa_mapconv <map.txt> <out.mmp>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
 #include "MapText.h"
+#include "framework/Stream.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -27,13 +27,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: %s\n", argv[1], e.what());
         return 1;
     }
-    const std::filesystem::path outPath(argv[2]);
-    if (outPath.has_parent_path()) std::filesystem::create_directories(outPath.parent_path());
-    std::ofstream out(outPath, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush()) {
-        std::fprintf(stderr, "talvessa_mapconv: cannot write %s\n", argv[2]);
-        return 1;
-    }
-    return 0;
+    // Complete or nothing: a map of that name stays whole when the new one
+    // cannot be written, and a missing folder is not made.
+    const fw::TStreamPtr out = fw::WriteFile(argv[2]);
+    if (!out) return 1;
+    out->WriteBytes(bytes.data(), static_cast<int64_t>(bytes.size()));
+    return fw::CloseFile(out) ? 0 : 1;
 }

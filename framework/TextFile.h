@@ -1,0 +1,24 @@
+// Settings files read as lines of 8-bit text. Lines may end in CR LF, LF or
+// CR, and a UTF-8 byte order mark at the start is skipped. A file that is not
+// such text (a NUL byte or another control character than tab, CR and LF,
+// UTF-16 or UTF-32 text), is not a regular file or cannot be read is
+// "unreadable": the program says so once on standard error, starts with the
+// lines it could make out, and must not write the file over.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace fw {
+
+struct TextFile {
+    bool exists = false;    // there is something of that name
+    bool readable = false;  // read whole, as text
+    std::string problem;    // why it is unreadable
+    // The lines of a readable file. Of an unreadable one, what ReadLine
+    // makes of its bytes (lines end at LF and NUL, CRs dropped).
+    std::vector<std::string> lines;
+};
+
+TextFile ReadTextFile(const std::string& path);
+
+}  // namespace fw

@@ -1,0 +1,88 @@
+#include "tests/e2e/FileCases.h"
+
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+namespace {
+
+constexpr uid_t kNobody = 65534;
+constexpr gid_t kNogroup = 65534;
+
+}  // namespace
+
+bool RunningAsRoot() { return ::geteuid() == 0; }
+
+namespace {
+
+// A copy of the file in the folder, open to every user; the path itself when
+// it cannot be copied.
+std::string SharedCopy(const std::string& path, const std::string& folder) {
+    const std::filesystem::path copy = std::filesystem::path(folder) / std::filesystem::path(path).filename();
+    std::error_code error;
+    std::filesystem::copy_file(path, copy, std::filesystem::copy_options::overwrite_existing, error);
+    if (error) return path;
+    ::chmod(copy.c_str(), 0755);
+    return copy.string();
+}
+
+}  // namespace
+
+RunOptions AsOrdinaryUser(RunOptions run, bool needsDisplay, const std::string& sharedFolder) {
+    if (!RunningAsRoot()) return run;
+    if (const char* preload = std::getenv("LD_PRELOAD"); preload && *preload && !run.environment.count("LD_PRELOAD"))
+        run.environment["LD_PRELOAD"] = SharedCopy(preload, sharedFolder);
+    const char* lsan = std::getenv("LSAN_OPTIONS");
+    std::string options = run.environment.count("LSAN_OPTIONS") ? run.environment["LSAN_OPTIONS"] : lsan ? lsan : "";
+    const std::string key = "suppressions=";
+    if (const size_t at = options.find(key); at != std::string::npos) {
+        const size_t from = at + key.size(), to = std::min(options.find(':', from), options.size());
+        options.replace(from, to - from, SharedCopy(options.substr(from, to - from), sharedFolder));
+        run.environment["LSAN_OPTIONS"] = options;
+    }
+    std::vector<std::string> arguments = {"-u", "nobody", "--"};
+    if (needsDisplay) arguments.insert(arguments.end(), {"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24"});
+    arguments.push_back(run.executable);
+    arguments.insert(arguments.end(), run.arguments.begin(), run.arguments.end());
+    run.executable = "/usr/sbin/runuser";
+    run.arguments = arguments;
+    return run;
+}
+
+bool Share(const std::string& path, bool writable) { return ::chmod(path.c_str(), writable ? 0777 : 0755) == 0; }
+
+bool GiveToOrdinaryUser(const std::string& path) {
+    return !RunningAsRoot() || ::chown(path.c_str(), kNobody, kNogroup) == 0;
+}
+
+FullDisk::FullDisk(const std::string& folder, int kibibytes) : folder_(folder) {
+    if (!RunningAsRoot()) return;
+    const std::string options = "size=" + std::to_string(kibibytes) + "k";
+    mounted_ = ::mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) == 0;
+}
+
+FullDisk::~FullDisk() {
+    if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
+}
+
+void FullDisk::Fill() const {
+    std::ofstream fill(folder_ + "/fill", std::ios::binary);
+    const std::string block(1024, '\0');
+    // Stops at the first block that does not fit; then byte by byte.
+    while (fill.write(block.data(), static_cast<std::streamsize>(block.size())) && fill.flush()) {
+    }
+    fill.clear();
+    while (fill.put('\0') && fill.flush()) {
+    }
+}
+
+}  // namespace e2e

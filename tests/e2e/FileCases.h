@@ -1,0 +1,42 @@
+// What the file cases of the end-to-end tests need beyond a plain run: a
+// player who is no administrator (a read-only file stops only such a one),
+// and a full disk.
+#pragma once
+#include <string>
+
+#include "tests/e2e/RunProgram.h"
+
+namespace e2e {
+
+bool RunningAsRoot();
+
+// The run as an ordinary user: as root, through "runuser -u nobody" (with an
+// X server of that user's own when the program needs a display); otherwise
+// as it is. The folders the program uses must be open to that user (Share).
+// What the sanitizer pass preloads and its leak suppressions are copied into
+// sharedFolder, which that user can read, wherever the build lies.
+RunOptions AsOrdinaryUser(RunOptions run, bool needsDisplay, const std::string& sharedFolder);
+
+// Lets the ordinary user of AsOrdinaryUser into a folder or file (mode 0755,
+// or 0777 with writable); as root, GiveToOrdinaryUser makes that user the
+// owner. Both return false on failure.
+bool Share(const std::string& path, bool writable = false);
+bool GiveToOrdinaryUser(const std::string& path);
+
+// A small tmpfs mounted on a folder (root only; Mounted() tells), unmounted
+// with what it holds when the object goes. Fill() then takes what room is left.
+class FullDisk {
+public:
+    FullDisk(const std::string& folder, int kibibytes);
+    ~FullDisk();
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+    bool Mounted() const { return mounted_; }
+    void Fill() const;
+
+private:
+    std::string folder_;
+    bool mounted_ = false;
+};
+
+}  // namespace e2e

@@ -1,0 +1,210 @@
+// Config.ini as a player may leave it: in another encoding, with other line
+// ends, damaged, a named pipe, a link, read-only, on a full disk, beside a
+// leftover of a killed save. The real program changes one setting in the
+// menu and leaves; what the file holds then, the exit status and what the
+// console said are checked.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <cstdio>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "SnakesRun.h"
+#include "tests/e2e/FileCases.h"
+
+using namespace snakes_e2e;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The Sound Level's plus button held for one step (80 -> 81 in the shipped
+// file, 0 -> 1 where nothing could be read), then Escape.
+const std::string kChangeSoundLevel =
+    "at 0 mouse 198 336\nat 2 button 1 down\nat 3 button 1 up\nat 5 key hit KEY_ESCAPE\nlimit 30\n";
+const std::string kLeaveUnchanged = "at 3 key hit KEY_ESCAPE\nlimit 30\n";
+
+enum class FileKind {
+    File,            // Config.ini holds `before`
+    NamedPipe,       // Config.ini is a FIFO
+    Missing,         // there is no Config.ini
+    Link,            // Config.ini links to ../settings/Config.ini, which holds `before`
+    DanglingLink,    // Config.ini links to ../settings/Config.ini, which is missing
+    ReadOnlyFile,    // `before`, read-only, in a folder the player may write
+    ReadOnlyFolder,  // `before`, writable, in a folder the player may not write
+    FullDisk,        // `before` on a disk with no room left
+    Leftover,        // `before`, beside temporary files of a killed save and files of the player's
+};
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+std::string Utf16(const std::string& text) {
+    std::string out = "\xFF\xFE";
+    for (char c : text) out += std::string{c, '\0'};
+    return out;
+}
+
+int Count(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+std::set<std::string> Names(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    return names;
+}
+
+}  // namespace
+
+TEST(SnakesSettingsFile, EveryKindOfFileIsReadSavedOrKeptAndFailuresAreSaid) {
+    const std::string shipped = ShippedConfig();
+    const std::string saved = WithValue(shipped, "Soundlevel", "81");
+    const std::string fromNothing = "[Sound]\r\nSoundlevel = 1\r\n\r\n";
+    const std::string withNul = Replaced(shipped, "Musiklevel = 50", std::string("Musik\0level = 50", 16));
+    const std::string noRead = "Cannot read 'Config.ini': ";
+    const std::string noSave = "Could not save 'Config.ini': ";
+
+    const struct {
+        const char* name;
+        FileKind setup;
+        std::string before;
+        const std::string& script;
+        std::string after;  // the file's bytes (through a link: its target's)
+        int status;
+        std::vector<std::string> console;  // lines of standard error, each said once
+        std::set<std::string> extraNames = {};  // beside the program and Config.ini afterwards
+    } cases[] = {
+        {"byte order mark", FileKind::File, "\xEF\xBB\xBF" + shipped, kChangeSoundLevel, saved, 0, {}},
+        {"CR line ends", FileKind::File, Replaced(shipped, "\r\n", "\r"), kChangeSoundLevel, saved, 0, {}},
+        {"LF line ends", FileKind::File, Replaced(shipped, "\r\n", "\n"), kChangeSoundLevel, saved, 0, {}},
+        {"NUL byte", FileKind::File, withNul, kChangeSoundLevel, withNul, 1,
+         {noRead + "it holds a NUL byte in line 31. Settings in it may be missed, and it will not be written over.",
+          noSave + "it could not be read (it holds a NUL byte in line 31) and is kept as it is"}},
+        {"UTF-16", FileKind::File, Utf16(shipped), kChangeSoundLevel, Utf16(shipped), 1,
+         {noRead + "it is UTF-16 or UTF-32 text. Settings in it may be missed, and it will not be written over.",
+          noSave + "it could not be read (it is UTF-16 or UTF-32 text) and is kept as it is"}},
+        {"control character", FileKind::File, Replaced(shipped, "[Graphic]", "[Gra\x1bphic]"), kChangeSoundLevel,
+         Replaced(shipped, "[Graphic]", "[Gra\x1bphic]"), 1,
+         {noRead + "it holds the control character 27 in line 27. Settings in it may be missed, and it will not be "
+                   "written over.",
+          noSave + "it could not be read (it holds the control character 27 in line 27) and is kept as it is"}},
+        // Lines before the first section are not part of any section and are
+        // not written back.
+        {"lines before the first section", FileKind::File, "; mine\r\nStray = 1\r\n" + shipped, kChangeSoundLevel, saved, 0,
+         {}},
+        {"named pipe", FileKind::NamedPipe, "", kChangeSoundLevel, "", 1,
+         {noRead + "it is not a regular file. Settings in it may be missed, and it will not be written over.",
+          noSave + "it could not be read (it is not a regular file) and is kept as it is"}},
+        // A missing file is made empty, and nothing is written without a change.
+        {"missing file", FileKind::Missing, "", kLeaveUnchanged, "", 0, {}},
+        {"link", FileKind::Link, shipped, kChangeSoundLevel, saved, 0, {}},
+        {"dangling link", FileKind::DanglingLink, "", kChangeSoundLevel, fromNothing, 0, {}},
+        {"read-only file", FileKind::ReadOnlyFile, shipped, kChangeSoundLevel, shipped, 1,
+         {noSave + "Permission denied"}},
+        {"read-only folder", FileKind::ReadOnlyFolder, shipped, kChangeSoundLevel, saved, 0, {}},
+        {"full disk", FileKind::FullDisk, shipped, kChangeSoundLevel, shipped, 1, {noSave + "No space left on device"},
+         {"fill"}},
+        {"leftover of a killed save", FileKind::Leftover, shipped, kChangeSoundLevel, saved, 0, {},
+         {"Config.ini.saving-old", "Config.ini.backup", "Config.ini.saving-Ab12C_"}},
+    };
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        e2e::TempDir dir;
+        const std::string folder = dir / "snakes", settings = dir / "settings";
+        const std::string program = folder + "/snakes", config = folder + "/Config.ini";
+        fs::create_directory(folder);
+        fs::create_directory(settings);
+        // Room for the program and a little more, mounted before anything
+        // goes into the folder.
+        std::optional<e2e::FullDisk> disk;
+        if (c.setup == FileKind::FullDisk) {
+            disk.emplace(folder, static_cast<int>(fs::file_size(SNAKES_PROGRAM) / 1024) + 64);
+            if (!disk->Mounted()) {
+                ASSERT_FALSE(e2e::RunningAsRoot()) << "a tmpfs could not be mounted";
+                std::printf("skipped: a full disk needs root for its tmpfs (CI runs as root)\n");
+                continue;
+            }
+        }
+        fs::copy_file(SNAKES_PROGRAM, program);
+
+        std::string read = config;  // where the file's bytes are read afterwards
+        switch (c.setup) {
+            case FileKind::NamedPipe:
+                ASSERT_EQ(::mkfifo(config.c_str(), 0644), 0);
+                break;
+            case FileKind::Missing:
+                break;
+            case FileKind::Link:
+            case FileKind::DanglingLink:
+                read = settings + "/Config.ini";
+                fs::create_symlink("../settings/Config.ini", config);
+                if (c.setup == FileKind::Link) dir.Write("settings/Config.ini", c.before);
+                break;
+            case FileKind::Leftover:
+                dir.Write("snakes/Config.ini.saving-X1y2Z3", std::string(1 << 20, 'x'));
+                for (const std::string& name : c.extraNames) dir.Write("snakes/" + name, "the player's");
+                [[fallthrough]];
+            default:
+                dir.Write("snakes/Config.ini", c.before);
+                break;
+        }
+
+        e2e::RunOptions run;
+        run.executable = program;
+        run.environment["GAME_SCRIPT"] = dir.Write("script.txt", c.script);
+        run.workingDirectory = dir.Path();
+        run.timeoutSeconds = 120;
+        const bool ordinaryUser = c.setup == FileKind::ReadOnlyFile || c.setup == FileKind::ReadOnlyFolder;
+        if (ordinaryUser) {
+            ASSERT_TRUE(e2e::Share(dir.Path()));
+            ASSERT_TRUE(e2e::Share(config, true));  // the file: writable
+            if (c.setup == FileKind::ReadOnlyFile) {
+                ASSERT_TRUE(e2e::Share(folder, true));
+                ASSERT_EQ(::chmod(config.c_str(), 0444), 0);
+            } else {
+                ASSERT_TRUE(e2e::GiveToOrdinaryUser(config));
+                ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+            }
+            run = e2e::AsOrdinaryUser(run, true, dir.Path());
+        }
+        if (disk) disk->Fill();
+
+        const e2e::RunResult r = e2e::Run(run);
+        if (c.setup == FileKind::ReadOnlyFolder) fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
+
+        EXPECT_FALSE(r.timedOut) << r.Describe();
+        EXPECT_EQ(r.exitStatus, c.status) << r.Describe();
+        if (c.setup != FileKind::NamedPipe) {  // reading a pipe would wait
+            EXPECT_EQ(e2e::FileContents(read), c.after);
+        }
+        for (const std::string& line : c.console) EXPECT_EQ(Count(r.err, line + "\n"), 1) << line << "\n" << r.Describe();
+        EXPECT_EQ(Count(r.err, noRead) + Count(r.err, noSave), static_cast<int>(c.console.size())) << r.Describe();
+
+        // What else the folder holds: no temporary file, and nothing of the
+        // player's taken away.
+        std::set<std::string> names = {"snakes", "Config.ini"};
+        if (c.setup == FileKind::Missing) {
+            EXPECT_TRUE(fs::is_regular_file(config));
+        }
+        names.insert(c.extraNames.begin(), c.extraNames.end());
+        EXPECT_EQ(Names(folder), names);
+        if (c.setup == FileKind::NamedPipe) {
+            EXPECT_TRUE(fs::is_fifo(config));
+        }
+        if (c.setup == FileKind::Link || c.setup == FileKind::DanglingLink) {
+            EXPECT_TRUE(fs::is_symlink(config));
+            EXPECT_EQ(Names(settings), std::set<std::string>{"Config.ini"});
+        }
+    }
+}
