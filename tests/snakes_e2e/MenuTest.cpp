@@ -158,6 +158,22 @@ TEST(SnakesTitleMenu, ACloseRequestEndsTheProgramAndSavesTheChange) {
     EXPECT_FALSE(program.Exists("after.png"));
 }
 
+// Started where there is no display, with the x11 driver asked for as
+// README's commands ask for it: the same error as without the driver, and
+// Config.ini stays as it was.
+TEST(SnakesStartUp, WithoutADisplayEndsSayingSo) {
+    Program program;
+    e2e::RunOptions run = program.Options();
+    run.unset = {"DISPLAY", "WAYLAND_DISPLAY", "GAME_SCRIPT"};
+    run.environment["SDL_VIDEODRIVER"] = "x11";
+    const e2e::RunResult r = e2e::Run(run);
+    EXPECT_EQ(r.exitStatus, 1) << r.Describe();
+    const auto errLines = e2e::Lines(r.err);
+    ASSERT_FALSE(errLines.empty()) << r.Describe();
+    EXPECT_EQ(errLines.back(), "No display found: start the game in a desktop session (X11 or Wayland)");
+    EXPECT_EQ(program.Config(), ShippedConfig());
+}
+
 // The music starts looping at the Musiklevel of the file: SDL's disk driver
 // writes what the program played (32-bit float, two channels, 48000 frames a
 // second), of which the first two seconds are judged.
