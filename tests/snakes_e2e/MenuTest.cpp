@@ -62,11 +62,24 @@ TEST(SnakesTitleMenu, ShowsLogoButtonsSettingsAndControlsAndEscapeEndsWithoutWri
     EXPECT_GT(CountPixels(*menu, 668, 122, 820, 150, [](Rgb p) { return IsGrey(p, 255, 0); }), 300);
     EXPECT_GT(CountPixels(*menu, 668, 121, 822, 153, [](Rgb p) { return IsGrey(p, 128); }), 30);
     EXPECT_GT(CountPixels(*menu, 677, 154, 767, 178, [](Rgb p) { return IsGrey(p, 255, 0); }), 50);
-    for (int line = 0; line < 5; ++line) {
-        for (int player = 0; player < 2; ++player) {
+    // Each player's key lines under its heading, told apart by their
+    // lengths: label and key name of 8 pixels a character (the sharp s of
+    // "Bei\xdfen:" counts too), from x 762 to 762 + 8 x characters.
+    const char* lines[2][5] = {
+        {"Drehung Links:KEY_LEFT", "Drehung Rechts:KEY_RIGHT", "Spucken::KEY_UP", "Schwanzschlag:KEY_RCONTROL",
+         "Bei\xdf" "en:KEY_DOWN"},
+        {"Drehung Links:KEY_A", "Drehung Rechts:KEY_D", "Spucken::KEY_W", "Schwanzschlag:KEY_Q", "Bei\xdf" "en:KEY_S"},
+    };
+    for (int player = 0; player < 2; ++player) {
+        for (int line = 0; line < 5; ++line) {
+            SCOPED_TRACE(lines[player][line]);
             const int top = 174 + 20 * line + 130 * player;
-            EXPECT_GT(CountPixels(*menu, 762, top, 900, top + 16, [](Rgb p) { return IsGrey(p, 204); }), 40)
-                << "player " << player << " line " << line;
+            const int end = 762 + 8 * static_cast<int>(std::string(lines[player][line]).size());
+            auto grey = [](Rgb p) { return IsGrey(p, 204); };
+            EXPECT_GT(CountPixels(*menu, 762, top, 770, top + 16, grey), 5) << "the first character";
+            EXPECT_GT(CountPixels(*menu, end - 8, top, end, top + 16, grey), 5) << "the last character";
+            EXPECT_EQ(CountPixels(*menu, end, top, 1024, top + 16, [](Rgb p) { return !IsBlack(p); }), 0)
+                << "beyond the last character";
             EXPECT_EQ(CountPixels(*menu, 740, top, 761, top + 16, [](Rgb p) { return !IsBlack(p); }), 0);
         }
     }
