@@ -290,8 +290,8 @@ TSnakePtr FindTarget(const TSnake& snake, float maxDist) {
     if (foundCorpse) found = std::const_pointer_cast<TSnake>(foundCorpse->shared_from_this());
     if (nearCorpseFound) return found;
 
-    // The players but the first one of the snake's owner, as the owner's
-    // copy of the list without its own entry would give them.
+    // Every player but the first one listed with the number of the snake's
+    // owner, which in a game is the owner itself.
     bool ownSkipped = false;
     PlayerList->Walk([&](const TSpielerPtr& pl) {
         if (!ownSkipped && pl->index == snake.owner.index) {

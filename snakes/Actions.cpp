@@ -1,6 +1,7 @@
 // The six snake actions. An action that ends itself replaces the snake's
 // ACTION, which drops the running action; TSnake::Move keeps it alive until
-// its Move returns, and the code after a replacement reads only locals.
+// its Move returns. The choke relies on that: after the spit has replaced
+// it, its Move still sets its own timers.
 #include "Actions.h"
 
 #include "Buffs.h"

@@ -1,5 +1,5 @@
-// Config.ini: the dialect read, the exact text written back, the "|" that
-// the joined record could not hold, the unreadable file, and the key names.
+// Config.ini: the dialect read, the exact text written back, keys and values
+// holding "|", the unreadable file, and the key names.
 #include <gtest/gtest.h>
 
 #include <filesystem>

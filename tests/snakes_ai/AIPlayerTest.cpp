@@ -391,9 +391,9 @@ TEST_F(AIScene, FindTargetSkipsTheOwnSnakeButNotTheOwnCorpse) {
     EXPECT_EQ(FindTarget(head, -1), own);
 }
 
-// Only the first listed player with the owner's number is left out, as from
-// a copy of the list with that one entry removed: with a twin listed before
-// it, the player's own snake is a candidate, at distance 0.
+// Only the first listed player with the owner's number is left out: with a
+// twin of that number listed before it, the player's own snake is a
+// candidate, at distance 0.
 TEST_F(AIScene, FindTargetLeavesOutOnlyTheFirstPlayerWithTheOwnersNumber) {
     const TAISpielerPtr twin = AddPlayer(400, 200, 0, {});
     const TAISpielerPtr ai = AddComputer();
