@@ -59,6 +59,18 @@ int StartHelper(const std::vector<std::string>& args, const std::vector<std::str
     _exit(127);
 }
 
+// Windows come and go while the test looks at them (a program's window
+// closes between listing and reading it): an error on the test's own
+// connection only means that, while errors on any other connection, such as
+// SDL's in the test's own process, go where they went before.
+_XDisplay* ownConnection = nullptr;
+XErrorHandler previousHandler = nullptr;
+
+int IgnoreOwnErrors(Display* display, XErrorEvent* error) {
+    if (display == ownConnection) return 0;
+    return previousHandler ? previousHandler(display, error) : 0;
+}
+
 void EndHelper(int& pid) {
     if (pid <= 0) return;
     kill(pid, SIGTERM);
@@ -120,6 +132,9 @@ bool Desktop::StartServer(int width, int height) {
         error_ = "cannot connect to the test's own X server " + name_;
         return false;
     }
+    ownConnection = display_;
+    const XErrorHandler before = XSetErrorHandler(IgnoreOwnErrors);
+    if (before != IgnoreOwnErrors) previousHandler = before;
     int event = 0, error = 0, major = 0, minor = 0;
     if (!XTestQueryExtension(display_, &event, &error, &major, &minor)) {
         error_ = "the X server has no XTEST extension";
@@ -158,6 +173,7 @@ void Desktop::Close() {
     if (display_) {
         XCloseDisplay(display_);
         display_ = nullptr;
+        ownConnection = nullptr;
     }
     EndHelper(windowManagerPid_);
     EndHelper(serverPid_);
