@@ -26,8 +26,9 @@ ensure_packages() {
 # What ./play needs to build and run the games.
 BUILD_PACKAGES="g++ cmake ninja-build pkg-config libsdl2-dev libglew-dev libpng-dev libvorbis-dev libogg-dev"
 # What ./test needs on top: the test and benchmark libraries, the headless X
-# server with its software OpenGL, the locale sources from which a test
-# makes a German locale, and a faster linker.
-TEST_PACKAGES="libgtest-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri locales lld"
+# server with its software OpenGL, a window manager and the X test input
+# library for the full-screen tests' own desktop, the locale sources from
+# which a test makes a German locale, and a faster linker.
+TEST_PACKAGES="libgtest-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri openbox libxtst-dev locales lld"
 # scripts/fuzz only: clang with its sanitizer and libFuzzer runtimes.
 FUZZ_PACKAGES="clang libclang-rt-14-dev"

@@ -1,5 +1,5 @@
-// Computer players: each frame a target, three probes ahead and the first
-// matching row of the decision table, then the snake's collisions and move.
+// Computer players: each frame a target, three probes ahead and the first of
+// Decide's rules that applies, then the snake's collisions and move.
 #include "AIPlayer.h"
 
 #include <algorithm>
@@ -23,10 +23,10 @@ namespace {
 using ProbeResult = std::vector<float>;
 
 bool Hits(const ProbeResult& p) { return !p.empty(); }
-// A wall (-1) or the player's own body (1).
-bool WallOrOwn(const ProbeResult& p) { return fw::FloatAbs(p[3]) == 1; }
-// Another snake, a corpse or a piece.
-bool Other(const ProbeResult& p) { return p[3] == 2; }
+// Blocked: a wall (-1) or the player's own body (1).
+bool Blocked(const ProbeResult& p) { return fw::FloatAbs(p[3]) == 1; }
+// Prey: another snake, a corpse or a piece (2).
+bool Prey(const ProbeResult& p) { return p[3] == 2; }
 
 // Turns the snake toward (x, y) when it lies more than band degrees off the
 // heading; gives the difference.
@@ -45,12 +45,16 @@ bool BitingWithTimeLeft(TSnake& s) {
     return s.ACTION->Flag() == 1 && fw::ClockBefore(FrameTimeAfter(500), s.ACTION->endTime);
 }
 
-// The first row of the decision table whose condition holds.
+// The first rule that applies, in this order, on what the probes ahead (A),
+// right (R) and left (L) hit. Every frame takes one: "clear way" covers the
+// frames without a hit, the three dodges every other.
 void Decide(TSnake& s, const TSnakePtr& target, float aimX, float aimY, const ProbeResult& A, const ProbeResult& R,
             const ProbeResult& L) {
     const bool a = Hits(A), r = Hits(R), l = Hits(L);
     auto canAct = [&] { return s.NewActionPossible() == 1; };
 
+    // Clear way: steer for the aim point; on course, now and then spit at a
+    // living target more than 100 pixels off.
     if (!a && !r && !l) {
         const float d = SteerToward(s, aimX, aimY, 5);
         if (d >= -5 && d <= 5 && target && target->isKilled == 0 && Distance(s.posX, s.posY, aimX, aimY) > 100 &&
@@ -58,61 +62,75 @@ void Decide(TSnake& s, const TSnakePtr& target, float aimX, float aimY, const Pr
             s.Choke();
         return;
     }
-    if (a && r && !l && WallOrOwn(A) && WallOrOwn(R)) {
+    // Blocked ahead and right: turn left.
+    if (a && r && !l && Blocked(A) && Blocked(R)) {
         s.MOVE_Left();
         return;
     }
-    if (a && l && !r && WallOrOwn(A) && WallOrOwn(L)) {
+    // Blocked ahead and left: turn right.
+    if (a && l && !r && Blocked(A) && Blocked(L)) {
         s.MOVE_Right();
         return;
     }
-    if (a && Other(A) && !r && !l && canAct()) {
+    // Prey ahead: bite.
+    if (a && Prey(A) && !r && !l && canAct()) {
         s.Attack();
         return;
     }
-    if (r && Other(R) && !a && !l && canAct()) {
-        s.Attack();
-        s.MOVE_Right();
-        return;
-    }
-    if (l && Other(L) && !a && !r && canAct()) {
-        s.Attack();
-        s.MOVE_Left();
-        return;
-    }
-    if (a && Other(A) && r && !l && canAct()) {
-        s.Attack();
-        s.MOVE_Left();
-        return;
-    }
-    if (a && Other(A) && l && !r && canAct()) {
+    // Prey right: bite and turn right.
+    if (r && Prey(R) && !a && !l && canAct()) {
         s.Attack();
         s.MOVE_Right();
         return;
     }
-    if (a && Other(A) && BitingWithTimeLeft(s)) {
+    // Prey left: bite and turn left.
+    if (l && Prey(L) && !a && !r && canAct()) {
+        s.Attack();
+        s.MOVE_Left();
+        return;
+    }
+    // Prey ahead, something right: bite and turn left.
+    if (a && Prey(A) && r && !l && canAct()) {
+        s.Attack();
+        s.MOVE_Left();
+        return;
+    }
+    // Prey ahead, something left: bite and turn right.
+    if (a && Prey(A) && l && !r && canAct()) {
+        s.Attack();
+        s.MOVE_Right();
+        return;
+    }
+    // Biting, prey ahead: steer for it.
+    if (a && Prey(A) && BitingWithTimeLeft(s)) {
         SteerToward(s, A[1], A[2], 3);
         return;
     }
-    if (r && Other(R) && BitingWithTimeLeft(s)) {
+    // Biting, prey right: steer for it.
+    if (r && Prey(R) && BitingWithTimeLeft(s)) {
         SteerToward(s, R[1], R[2], 3);
         return;
     }
-    if (l && Other(L) && BitingWithTimeLeft(s)) {
+    // Biting, prey left: steer for it.
+    if (l && Prey(L) && BitingWithTimeLeft(s)) {
         SteerToward(s, L[1], L[2], 3);
         return;
     }
-    // Away from a wall, the own body, or a snake it cannot bite now.
-    auto avoid = [&](const ProbeResult& p) { return WallOrOwn(p) || (Other(p) && !canAct()); };
+    // The dodges: away from a wall, the own body, or prey it cannot bite now.
+    auto dodge = [&](const ProbeResult& p) { return Blocked(p) || (Prey(p) && !canAct()); };
+    // Dodge right: turn left.
     if (r) {
-        if (avoid(R)) s.MOVE_Left();
+        if (dodge(R)) s.MOVE_Left();
         return;
     }
+    // Dodge left: turn right.
     if (l) {
-        if (avoid(L)) s.MOVE_Right();
+        if (dodge(L)) s.MOVE_Right();
         return;
     }
-    if (avoid(A)) {
+    // Dodge ahead: turn away from the side the hit lies on; a coin decides
+    // for a hit dead ahead.
+    if (dodge(A)) {
         const float d = AngleDifference(s.posX, s.posY, A[1], A[2], s.angle);
         if (d > 0) {
             s.MOVE_Left();
@@ -223,9 +241,13 @@ std::vector<float> TAISpieler::CheckNextFrames(int dist, float r, int step) {
 }
 
 int TAISpieler::Probe(float x, float y, float r, float& hitX, float& hitY) const {
-    if (!probeScene_ || !probeScene_->Covers(x, y, r)) return SimpelCollision(x, y, r, hitX, hitY);
+    if (!probeScene_ || !probeScene_->Covers(x, y, r)) {
+        if (VerifyProbeScenes) ++ProbePlainWalks;
+        return SimpelCollision(x, y, r, hitX, hitY);
+    }
     const int code = probeScene_->Test(x, y, r, hitX, hitY);
     if (VerifyProbeScenes) {
+        ++ProbeSceneAnswers;
         float plainX = 0, plainY = 0;
         const int plain = SimpelCollision(x, y, r, plainX, plainY);
         if (plain != code || plainX != hitX || plainY != hitY) ++ProbeSceneMismatches;
@@ -268,8 +290,8 @@ TSnakePtr FindTarget(const TSnake& snake, float maxDist) {
     if (foundCorpse) found = std::const_pointer_cast<TSnake>(foundCorpse->shared_from_this());
     if (nearCorpseFound) return found;
 
-    // The players but the first one of the snake's owner, as the owner's
-    // copy of the list without its own entry would give them.
+    // Every player but the first one listed with the number of the snake's
+    // owner, which in a game is the owner itself.
     bool ownSkipped = false;
     PlayerList->Walk([&](const TSpielerPtr& pl) {
         if (!ownSkipped && pl->index == snake.owner.index) {

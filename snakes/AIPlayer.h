@@ -1,4 +1,4 @@
-// Computer players: a target, three probes ahead and a decision table.
+// Computer players: a target, three probes ahead and a fixed set of rules.
 #pragma once
 #include <cstdint>
 #include <vector>

@@ -1,6 +1,7 @@
 // The six snake actions. An action that ends itself replaces the snake's
 // ACTION, which drops the running action; TSnake::Move keeps it alive until
-// its Move returns, and the code after a replacement reads only locals.
+// its Move returns. The choke relies on that: after the spit has replaced
+// it, its Move still sets its own timers.
 #include "Actions.h"
 
 #include "Buffs.h"
@@ -188,7 +189,8 @@ int TSnakeTailSlash::TeileAnpassen() {
                                                                       static_cast<uint32_t>(FrameTime))) /
                                   static_cast<float>(duration)
                         : 0.0f;
-    // A body no longer than its still part swings nothing: the step is then 0.
+    // A body no longer than its still part has no part to swing; the step,
+    // then never used, is kept from a division by zero.
     const int swinging = n - slashStart;
     const float d0 = swinging > 0 ? 25.0f / static_cast<float>(swinging) * t * static_cast<float>(SlashDir) * 0.65f : 0.0f;
     float d = d0;

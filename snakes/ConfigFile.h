@@ -12,8 +12,8 @@ using ConfigFilePtr = std::shared_ptr<ConfigFile>;
 
 class ConfigFile {
 public:
-    // A section's pairs in file order. Kept as pairs rather than one
-    // "|"-joined text, so that a "|" in a key or value survives.
+    // A section's pairs in file order; a "|" in a key or value is kept as
+    // it is, through reading, writing and reading again.
     using Pairs = std::vector<std::pair<std::string, std::string>>;
 
     std::string FileName;
@@ -21,9 +21,9 @@ public:
     std::unique_ptr<std::map<std::string, Pairs>> Data = std::make_unique<std::map<std::string, Pairs>>();
     int changed = 0;
 
-    // The section's pairs as one list (key, value, key, value, ...), as the
-    // "|"-joined record split at "|" would give it; one empty text for a
-    // missing or empty section.
+    // The section's keys and values as one list in file order, each split
+    // at every "|" (key, value, key, value, ... where none holds one); one
+    // empty text for a missing or empty section.
     std::vector<std::string> GetHeaderData(const std::string& section) const;
     // The value of the first pair with that key; "" when section or key is missing.
     std::string ReadEntry(const std::string& section, const std::string& key) const;

@@ -10,7 +10,9 @@
 
 bool UseContactIndex = true;
 bool VerifyProbeScenes = false;
+int64_t ProbeSceneAnswers = 0;
 int64_t ProbeSceneMismatches = 0;
+int64_t ProbePlainWalks = 0;
 
 namespace {
 

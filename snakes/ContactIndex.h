@@ -97,6 +97,9 @@ private:
 // do; the tests play whole games both ways and compare them.
 extern bool UseContactIndex;
 // When set, every probe answered by a ProbeScene is also asked of the plain
-// walk, and ProbeSceneMismatches counts the answers that differ.
+// walk: ProbeSceneAnswers counts those probes, ProbeSceneMismatches the
+// answers that differ, and ProbePlainWalks the probes no scene answered.
 extern bool VerifyProbeScenes;
+extern int64_t ProbeSceneAnswers;
 extern int64_t ProbeSceneMismatches;
+extern int64_t ProbePlainWalks;

@@ -27,7 +27,7 @@ inline int32_t ClockAfter(int32_t t, int32_t ms) {
 }
 // FrameTime + ms: the end time of a timer of ms.
 inline int32_t FrameTimeAfter(int32_t ms) { return ClockAfter(FrameTime, ms); }
-// The last player number handed out; TGame.Create sets it to 0.
+// The last player number handed out; TGame::Create sets it to 0.
 extern int PlayerCounter;
 
 // 0 title menu, 1 instructions, 2 game, -1 leave.

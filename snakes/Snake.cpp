@@ -177,7 +177,9 @@ int TSnake::SchwanzHieb() {
 }
 
 // An action's Move may replace ACTION; the local references keep the running
-// action alive until it returns.
+// action alive until it returns. They are needed: TSnakeChoking::Move writes
+// its own fields after the spit has replaced it, which without them would be
+// writes into freed memory.
 int TSnake::Move() {
     if (isKilled == 1) return -1;
     TSnakeActionPtr action = ACTION;
@@ -218,7 +220,8 @@ int TSnakeLiving::Draw() {
 
 namespace {
 
-// Steps 1 to 7 of making a living snake, for either kind.
+// A snake made from its arguments, all but the taper: TSnakeLiving::Create
+// tapers it afterwards, TSnakeRotten::Create2 leaves its parts at radius 8.
 template <typename S>
 std::shared_ptr<S> MakeSnake(int laenge, float x, float y, const TSpielerPtr& owner, float angle, int look,
                              const Color& colour) {

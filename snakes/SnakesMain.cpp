@@ -16,7 +16,7 @@
 
 void StartSnakes() {
     RegisterSnakesFiles();
-    // Decoded on a worker thread while the screen opens; step 23 takes it.
+    // Decoded on a worker thread while the screen opens; LoadSound below takes it.
     fw::PrefetchSound("incbin::Sounds\\Music.ogg");
     fw::SeedRnd(fw::MillisecondClock());
     const int fullscreen = LoadSettings();

@@ -13,8 +13,8 @@
 #include "framework/TList.h"
 
 // A colour: red, green, blue and an optional alpha, each 0..1. Colours are
-// held by value; no rule of the game changes a colour that another object
-// shares, so a copy behaves as the shared array would.
+// held by value: no rule of the game changes a colour that another object
+// holds too, so each object's own copy is all it needs.
 using Color = std::vector<float>;
 
 class TSnake;

@@ -10,8 +10,9 @@ void TalvessaMain();
 // The win screen: its own frame loop until Escape or a close request.
 void EndGame();
 
-// Start-up steps 6 to 13: map packs, pictures, the played pack, the player,
-// the first map with its objects, the player's start cell and the tile set.
+// The start-up after the screen is open: map packs, pictures, the played
+// pack, the player, the first map with its objects, the player's start cell
+// and the tile set.
 void LoadGame();
 
 // The frame's drawing and logic between the timer tick and the present:

@@ -71,6 +71,8 @@ bool ShowsNothing(const char* driver) {
     return name == "offscreen" || name == "dummy" || name == "evdev";
 }
 
+[[noreturn]] void NoDisplay() { Fatal("No display found: start the game in a desktop session (X11 or Wayland)"); }
+
 bool StartVideo() {
     if (SDL_WasInit(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == (SDL_INIT_VIDEO | SDL_INIT_EVENTS)) return true;
     // A scripted run must still end on SIGINT and SIGTERM; SDL would turn
@@ -83,7 +85,7 @@ bool StartVideo() {
     const char* chosen = SDL_GetHint(SDL_HINT_VIDEODRIVER);
     if ((!chosen || !*chosen) && !internal::ScriptActive() && ShowsNothing(SDL_GetCurrentVideoDriver())) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        Fatal("No display found: start the game in a desktop session (X11 or Wayland)");
+        NoDisplay();
     }
     SetIdleHook(&PollSystem);
     return true;
@@ -183,7 +185,9 @@ void OpenScreen(int width, int height, int depth, int hertz, int flags, bool is2
     EndGraphics();
     // SDL would open a window of one pixel, and the player would see nothing.
     if (width < 1 || height < 1) OpenFailed(width, height, "the width and the height must be at least 1");
-    if (!StartVideo()) OpenFailed(width, height, SDL_GetError());
+    // SDL's video does not start where no driver finds a display, also when
+    // one was asked for (SDL_VIDEODRIVER=x11 says "x11 not available").
+    if (!StartVideo()) NoDisplay();
 
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);

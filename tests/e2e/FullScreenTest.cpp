@@ -1,14 +1,15 @@
 // Full screen at a size the display does not offer: the picture scaled to
 // the display keeping its aspect, centred between black bars, for the 2D
 // driver and for a program's own OpenGL drawing, and the mouse mapped back.
-// The screen cases expect ./test's Xvfb screen of 1280x1024, which offers no
-// other mode, so an 800x600 full screen is shown as 1280x960 at y 32 once the
-// window covers the screen. Xvfb runs no window manager, so the tests do
-// what one does with a full-screen window: move it over the whole screen.
+// The screen cases run on a desktop of their own (tests/e2e/Desktop.h): a
+// 1280x1024 X server, which offers no other mode, with a window manager that
+// makes a full-screen window cover the screen as a player's desktop does. An
+// 800x600 full screen is then shown as 1280x960 at y 32.
 #include <GL/glew.h>
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <tuple>
 
 #include "framework/Draw2D.h"
@@ -16,10 +17,7 @@
 #include "framework/Input.h"
 #include "framework/sdl/Internal.h"
 #include "framework/sdl/Letterbox.h"
-
-// Last: Xlib's macros (None, Bool) would clash with the headers above.
-#include <SDL_syswm.h>
-#include <X11/Xlib.h>
+#include "tests/e2e/Desktop.h"
 
 namespace {
 
@@ -70,9 +68,11 @@ TEST(Letterbox, DisplayPixelsMapBackToThePicture) {
 class FullScreen : public ::testing::Test {
 protected:
     void SetUp() override {
+        ASSERT_TRUE(desktop_.Ready()) << desktop_.Error();
+        setenv("DISPLAY", desktop_.Name().c_str(), 1);
         fw::SetGraphicsDriver(fw::D3D9Draw2DDriver(), fw::GRAPHICS_BACKBUFFER);
-        ASSERT_EQ(fw::DesktopPixelWidth(), 1280) << "run under ./test's 1280x1024 Xvfb screen";
-        ASSERT_EQ(fw::DesktopPixelHeight(), 1024) << "run under ./test's 1280x1024 Xvfb screen";
+        ASSERT_EQ(fw::DesktopPixelWidth(), 1280);
+        ASSERT_EQ(fw::DesktopPixelHeight(), 1024);
         ASSERT_FALSE(fw::GraphicsModeExists(800, 600));
     }
     void TearDown() override {
@@ -80,17 +80,14 @@ protected:
         SDL_Quit();
     }
 
-    // What a window manager does with a full-screen window. OpenGL takes the
-    // window's new size at the next swap.
-    static void CoverTheScreen() {
-        SDL_SysWMinfo info;
-        SDL_VERSION(&info.version);
-        ASSERT_TRUE(SDL_GetWindowWMInfo(SDL_GL_GetCurrentWindow(), &info)) << SDL_GetError();
-        ASSERT_EQ(info.subsystem, SDL_SYSWM_X11);
-        XMoveResizeWindow(info.info.x11.display, info.info.x11.window, 0, 0, 1280, 1024);
-        XSync(info.info.x11.display, False);
+    // The window manager answers the full-screen request in its own time.
+    // OpenGL takes the window's new size at the next swap.
+    void WaitForTheWindowManager() {
+        ASSERT_TRUE(desktop_.WaitForFullScreenWindow(60)) << "the window manager left the window as it was";
         fw::Flip(0);
     }
+
+    e2e::Desktop desktop_{1280, 1024};
 
     static uint32_t Rgb(const fw::TPixmap& shot, int x, int y) { return shot.ReadPixel(x, y) & 0xFFFFFFu; }
 
@@ -119,7 +116,7 @@ protected:
 TEST_F(FullScreen, TwoDimensionalDriverShowsTheWholePictureBetweenBars) {
     fw::Graphics(800, 600, 32, 60);
     ASSERT_TRUE(fw::GraphicsOpen());
-    CoverTheScreen();
+    WaitForTheWindowManager();
     EXPECT_EQ(fw::GraphicsWidth(), 800);
     EXPECT_EQ(fw::GraphicsHeight(), 600);
     // Two frames: the picture is shown anew after every Flip.
@@ -139,7 +136,7 @@ TEST_F(FullScreen, TwoDimensionalDriverShowsTheWholePictureBetweenBars) {
 TEST_F(FullScreen, ProgramsOwnOpenGLDrawingIsScaledTheSameWay) {
     fw::GLGraphics(800, 600, 32, 60, fw::GRAPHICS_BACKBUFFER | fw::GRAPHICS_DEPTHBUFFER);
     ASSERT_TRUE(fw::GraphicsOpen());
-    CoverTheScreen();
+    WaitForTheWindowManager();
     GLint viewport[4] = {};
     glGetIntegerv(GL_VIEWPORT, viewport);
     EXPECT_EQ(viewport[2], 800) << "the program's viewport is its own size";
@@ -164,20 +161,18 @@ TEST_F(FullScreen, ProgramsOwnOpenGLDrawingIsScaledTheSameWay) {
     EXPECT_EQ(clear[2], 0.0f);
 }
 
+// The pointer moved as a mouse moves it: the window reports display pixels,
+// the program reads its own.
 TEST_F(FullScreen, MouseIsReadInTheProgramsCoordinates) {
-    // Xvfb's own pointer, which lies where the window appears, must not move ours.
-    SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
-    SDL_EventState(SDL_MOUSEBUTTONDOWN, SDL_IGNORE);
-    SDL_EventState(SDL_MOUSEBUTTONUP, SDL_IGNORE);
     fw::Graphics(800, 600, 32, 60);
-    // Until the window covers the screen, it shows the picture as it is.
-    fw::internal::InjectMouseMove(640, 512);
-    EXPECT_EQ(fw::MouseX(), 640);
-    EXPECT_EQ(fw::MouseY(), 512);
-    CoverTheScreen();
-    const std::tuple<int, int, int, int> full[] = {{640, 512, 400, 300}, {0, 0, 0, 0}, {1279, 1023, 799, 599}};
-    for (const auto& [wx, wy, x, y] : full) {
-        fw::internal::InjectMouseMove(wx, wy);
+    WaitForTheWindowManager();
+    const std::tuple<int, int, int, int> moves[] = {
+        {1279, 1023, 799, 599}, {0, 0, 0, 0}, {640, 512, 400, 300}, {2, 34, 1, 1}, {5, 1000, 3, 599}};
+    for (const auto& [wx, wy, x, y] : moves) {
+        desktop_.MovePointer(wx, wy);
+        // The motion reaches the window in the server's time; every query
+        // reads the window's pending messages first.
+        for (int tries = 0; tries < 500 && (fw::MouseX() != x || fw::MouseY() != y); ++tries) SDL_Delay(10);
         EXPECT_EQ(fw::MouseX(), x) << wx << "," << wy;
         EXPECT_EQ(fw::MouseY(), y) << wx << "," << wy;
     }

@@ -235,21 +235,26 @@ TEST_F(FwDemo, WaitKeyTakesTheNextScriptedPressWhateverItsFrame) {
     EXPECT_EQ(none.frames.size(), 1u);
 }
 
-// Without X11 or Wayland, SDL falls back to a driver that shows nothing. A
-// player started there gets an error, not a program that runs unseen; a
-// driver asked for, and the scripted mode, still run (the offscreen driver
-// draws without a display).
-TEST_F(FwDemo, WithoutADisplayEndsWithAnErrorUnlessTheDriverWasAskedFor) {
+// Without X11 or Wayland, SDL falls back to a driver that shows nothing, or
+// the driver asked for (README's commands ask for x11) does not start. A
+// player started there gets the same error either way, not a program that
+// runs unseen; the offscreen driver asked for, and the scripted mode, still
+// run (the offscreen driver draws without a display).
+TEST_F(FwDemo, WithoutADisplayEndsWithOneErrorUnlessOffscreenOrScripted) {
     e2e::RunOptions options;
     options.executable = FW_DEMO_PATH;
     options.workingDirectory = dir_.Path();
     options.unset = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "GAME_SCRIPT"};
     options.timeoutSeconds = 20;
-    const e2e::RunResult unseen = e2e::Run(options);
-    EXPECT_EQ(unseen.exitStatus, 1) << unseen.Describe();
-    const auto errLines = e2e::Lines(unseen.err);
-    ASSERT_FALSE(errLines.empty()) << unseen.Describe();
-    EXPECT_EQ(errLines.back(), "No display found: start the game in a desktop session (X11 or Wayland)");
+    for (const char* driver : {"", "x11"}) {
+        if (*driver) options.environment["SDL_VIDEODRIVER"] = driver;
+        const e2e::RunResult unseen = e2e::Run(options);
+        EXPECT_EQ(unseen.exitStatus, 1) << driver << ": " << unseen.Describe();
+        const auto errLines = e2e::Lines(unseen.err);
+        ASSERT_FALSE(errLines.empty()) << unseen.Describe();
+        EXPECT_EQ(errLines.back(), "No display found: start the game in a desktop session (X11 or Wayland)")
+            << "SDL_VIDEODRIVER=" << driver;
+    }
 
     options.environment["SDL_VIDEODRIVER"] = "offscreen";
     options.environment["GAME_SCRIPT"] = dir_.Write("script.txt", "at 2 key hit KEY_ESCAPE\nlimit 9\n");

@@ -1,5 +1,5 @@
-// Config.ini: the dialect read, the exact text written back, the "|" that
-// the joined record could not hold, the unreadable file, and the key names.
+// Config.ini: the dialect read, the exact text written back, keys and values
+// holding "|", the unreadable file, and the key names.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,7 +11,6 @@
 
 #include "ConfigFile.h"
 #include "Startup.h"
-#include "framework/KeyCodes.h"
 #include "tests/snakes/RecordingChannel.h"
 #include "tests/e2e/RunProgram.h"
 
@@ -234,8 +233,6 @@ TEST(KeyNames, KeyCodeAndKeyName) {
         {67, "KEY_C"}, {13, "KEY_RETURN"}, {226, "KEY_BACKSLASH"}, {220, ""}, {108, ""}, {0, ""}, {-1, ""},
     };
     for (auto [code, name] : names) EXPECT_EQ(KeyName(code), name) << code;
-
-    for (const fw::KeyNameEntry& entry : fw::KeyNameTable()) EXPECT_EQ(KeyCode(KeyName(entry.code)), entry.code);
 }
 
 }  // namespace

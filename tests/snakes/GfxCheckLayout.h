@@ -32,7 +32,8 @@ constexpr Atlas kAtlases[] = {
 // point (in the strip left of the field).
 constexpr int kByteTextX = 8, kByteTextY = 200;
 // Frame 1: eight "H" of 12x16, centred on kAlignX at kCentredY and
-// right-aligned on it at kRightY.
-constexpr int kAlignX = 700, kCentredY = 560, kRightY = 600;
+// right-aligned on it at kRightY; and at kGapCentredY, centred on it too,
+// "HHH\xdfHHHH", whose sharp s the font does not draw.
+constexpr int kAlignX = 700, kCentredY = 560, kRightY = 600, kGapCentredY = 630;
 
 }  // namespace gfxcheck

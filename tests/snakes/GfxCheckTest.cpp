@@ -141,6 +141,16 @@ TEST_F(GfxCheck, TextAlignsOnItsPoint) {
         EXPECT_GT(Drawn(shot, right - 12, y, 12, 16), 10);
         EXPECT_EQ(Drawn(shot, right, y, 12, 16), 0);
     }
+    // Centring counts the sharp s, which takes a glyph's width and draws
+    // nothing: the eight bytes cover x - 48 .. x + 48, the gap x - 12 .. x.
+    const int y = gfxcheck::kGapCentredY;
+    EXPECT_EQ(Drawn(shot, x - 60, y, 12, 16), 0);
+    EXPECT_GT(Drawn(shot, x - 48, y, 12, 16), 10);
+    EXPECT_GT(Drawn(shot, x - 24, y, 12, 16), 10);
+    EXPECT_EQ(Drawn(shot, x - 12, y, 12, 16), 0) << "the sharp s";
+    EXPECT_GT(Drawn(shot, x, y, 12, 16), 10);
+    EXPECT_GT(Drawn(shot, x + 36, y, 12, 16), 10);
+    EXPECT_EQ(Drawn(shot, x + 48, y, 12, 16), 0);
 }
 
 TEST_F(GfxCheck, AtlasCellsHoldPicturesWhereTheGameDrawsAndAreClearElsewhere) {

@@ -65,7 +65,7 @@ void TextFrame(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 400);
 }
 
-// TGame.GameLoop as the state loop runs it, on the virtual clock so that its
+// TGame::GameLoop as the state loop runs it, on the virtual clock so that its
 // present does not wait for the display, 16 ms a frame. A seeded game of one
 // human and three computer players, played 600 frames before the timing
 // starts; nobody runs out of lives or wins, so no screen comes between. The

@@ -81,6 +81,7 @@ void AtlasFrame() {
     glColor4f(1, 1, 1, 1);
     DrawTextGL("HHHHHHHH", gfxcheck::kAlignX, gfxcheck::kCentredY, 1, 12, 16);
     DrawTextGL("HHHHHHHH", gfxcheck::kAlignX, gfxcheck::kRightY, 2, 12, 16);
+    DrawTextGL("HHH\xdf" "HHHH", gfxcheck::kAlignX, gfxcheck::kGapCentredY, 1, 12, 16);
     glColor4f(1, 0.9f, 0.5f, 1);
     DrawTextGL("Spieler 1", 840, 660, 1, 20, 28);
     glColor4f(0.8f, 0.8f, 0.8f, 1);

@@ -1,5 +1,5 @@
 // Computer players on small placed scenes: the capped distance, the probes,
-// the target search and each row of the decision table.
+// the target search and each rule of the choice a computer player makes.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -164,106 +164,106 @@ TEST_F(AIScene, ProbeReportsTheSnakeHalfwayAndTheWallBeforeIt) {
     EXPECT_EQ(ai->CheckNextFrames(80, 4, 10), (std::vector<float>{15, 409.5f, 200, -1}));
 }
 
-TEST_F(AIScene, DecisionTableRows) {
+TEST_F(AIScene, TheFirstRuleThatAppliesIsTaken) {
     using Setup = void (*)(AIScene&, TAISpieler&, TSnake&);
     const struct {
-        const char* row;
+        const char* rule;
         float x, y, angle;
         Setup setup;
         float turn;
         int flag;
     } cases[] = {
-        {"1: nothing near keeps the heading", 400, 400, 0, [](AIScene&, TAISpieler&, TSnake&) {}, kNoTurn, 0},
-        {"1: a target 6 degrees right", 400, 400, 0,
+        {"clear way: nothing near keeps the heading", 400, 400, 0, [](AIScene&, TAISpieler&, TSnake&) {}, kNoTurn, 0},
+        {"clear way: a target 6 degrees right", 400, 400, 0,
          [](AIScene&, TAISpieler&, TSnake&) { AddOther(400 + 200 * 0.9945219f, 400 + 200 * 0.1045285f); }, kRight, 0},
-        {"1: a target 6 degrees left", 400, 400, 0,
+        {"clear way: a target 6 degrees left", 400, 400, 0,
          [](AIScene&, TAISpieler&, TSnake&) { AddOther(400 + 200 * 0.9945219f, 400 - 200 * 0.1045285f); }, kLeft, 0},
-        {"1: a target 4 degrees off is within the band", 400, 400, 0,
+        {"clear way: a target 4 degrees off is within the band", 400, 400, 0,
          [](AIScene&, TAISpieler&, TSnake& s) {
              s.laenge = 12;  // no spit
              AddOther(400 + 200 * 0.9975641f, 400 + 200 * 0.0697565f);
          },
          kNoTurn, 0},
-        {"2: walls ahead and right", 700, 720, 0, [](AIScene&, TAISpieler&, TSnake&) { BorderWalls(); }, kLeft, 0},
-        {"3: walls ahead and left", 700, 48, 0, [](AIScene&, TAISpieler&, TSnake&) { BorderWalls(); }, kRight, 0},
-        {"4: a snake ahead", 400, 400, 0, [](AIScene&, TAISpieler&, TSnake&) { AddOther(kAhead.x, kAhead.y); }, kNoTurn,
+        {"blocked ahead and right: walls", 700, 720, 0, [](AIScene&, TAISpieler&, TSnake&) { BorderWalls(); }, kLeft, 0},
+        {"blocked ahead and left: walls", 700, 48, 0, [](AIScene&, TAISpieler&, TSnake&) { BorderWalls(); }, kRight, 0},
+        {"prey ahead: a snake", 400, 400, 0, [](AIScene&, TAISpieler&, TSnake&) { AddOther(kAhead.x, kAhead.y); }, kNoTurn,
          1},
-        {"4: a snake ahead that is immune is bitten all the same", 400, 400, 0,
+        {"prey ahead: an immune snake is bitten all the same", 400, 400, 0,
          [](AIScene&, TAISpieler&, TSnake&) { AddOther(kAhead.x, kAhead.y)->buff = TBuff_Godmode::Create(1, 3000); },
          kNoTurn, 1},
-        {"5: a snake right", 400, 400, 0,
+        {"prey right: a snake", 400, 400, 0,
          [](AIScene&, TAISpieler&, TSnake&) { AddOther(kRightSide.x, kRightSide.y); }, kRight, 1},
-        {"6: a snake left", 400, 400, 0, [](AIScene&, TAISpieler&, TSnake&) { AddOther(kLeftSide.x, kLeftSide.y); },
+        {"prey left: a snake", 400, 400, 0, [](AIScene&, TAISpieler&, TSnake&) { AddOther(kLeftSide.x, kLeftSide.y); },
          kLeft, 1},
-        {"7: snakes ahead and right", 400, 400, 0,
+        {"prey ahead, something right: snakes", 400, 400, 0,
          [](AIScene&, TAISpieler&, TSnake&) {
              AddOther(kAhead.x, kAhead.y);
              AddOther(kRightSide.x, kRightSide.y);
          },
          kLeft, 1},
-        {"8: snakes ahead and left", 400, 400, 0,
+        {"prey ahead, something left: snakes", 400, 400, 0,
          [](AIScene&, TAISpieler&, TSnake&) {
              AddOther(kAhead.x, kAhead.y);
              AddOther(kLeftSide.x, kLeftSide.y);
          },
          kRight, 1},
-        {"9: biting with 501 ms left steers toward the snake ahead", 400, 400, 0,
+        {"biting, prey ahead: with 501 ms left it steers for the snake", 400, 400, 0,
          [](AIScene&, TAISpieler&, TSnake& s) {
              Biting(s, 501);
              AddOther(kAheadSlightlyRight.x, kAheadSlightlyRight.y);
          },
          kRight, 1},
-        {"9 not with 500 ms left: 14 turns away", 400, 400, 0,
+        {"biting, prey ahead: not with 500 ms left; dodge ahead turns away", 400, 400, 0,
          [](AIScene&, TAISpieler&, TSnake& s) {
              Biting(s, 500);
              AddOther(kAheadSlightlyRight.x, kAheadSlightlyRight.y);
          },
          kLeft, 1},
-        {"10: biting, a snake right", 400, 400, 0,
+        {"biting, prey right: a snake", 400, 400, 0,
          [](AIScene&, TAISpieler&, TSnake& s) {
              Biting(s, 501);
              AddOther(kRightSide.x, kRightSide.y);
          },
          kRight, 1},
-        {"10 not with 500 ms left: 12 turns away", 400, 400, 0,
+        {"biting, prey right: not with 500 ms left; dodge right turns away", 400, 400, 0,
          [](AIScene&, TAISpieler&, TSnake& s) {
              Biting(s, 500);
              AddOther(kRightSide.x, kRightSide.y);
          },
          kLeft, 1},
-        {"11: biting, a snake left", 400, 400, 0,
+        {"biting, prey left: a snake", 400, 400, 0,
          [](AIScene&, TAISpieler&, TSnake& s) {
              Biting(s, 501);
              AddOther(kLeftSide.x, kLeftSide.y);
          },
          kLeft, 1},
-        {"11 not with 500 ms left: 13 turns away", 400, 400, 0,
+        {"biting, prey left: not with 500 ms left; dodge left turns away", 400, 400, 0,
          [](AIScene&, TAISpieler&, TSnake& s) {
              Biting(s, 500);
              AddOther(kLeftSide.x, kLeftSide.y);
          },
          kRight, 1},
-        {"12: a wall right", 400, 720, 0, [](AIScene&, TAISpieler&, TSnake&) { BorderWalls(); }, kLeft, 0},
-        {"12: a snake right that it may bite, the own body ahead: nothing", 400, 400, 0,
+        {"dodge right: a wall", 400, 720, 0, [](AIScene&, TAISpieler&, TSnake&) { BorderWalls(); }, kLeft, 0},
+        {"dodge right: not from a snake it may bite, the own body ahead", 400, 400, 0,
          [](AIScene&, TAISpieler&, TSnake& s) {
              s.parts->AddLast(TSnakePart::Create(446, 400, 8, 0, s.color));
              AddOther(kRightSide.x, kRightSide.y);
          },
          kNoTurn, 0},
-        {"12: the same while cooling down turns away", 400, 400, 0,
+        {"dodge right: the same while cooling down turns away", 400, 400, 0,
          [](AIScene&, TAISpieler&, TSnake& s) {
              CoolingDown(s);
              s.parts->AddLast(TSnakePart::Create(446, 400, 8, 0, s.color));
              AddOther(kRightSide.x, kRightSide.y);
          },
          kLeft, 0},
-        {"13: a wall left", 400, 48, 0, [](AIScene&, TAISpieler&, TSnake&) { BorderWalls(); }, kRight, 0},
+        {"dodge left: a wall", 400, 48, 0, [](AIScene&, TAISpieler&, TSnake&) { BorderWalls(); }, kRight, 0},
         // A wall's point lies halfway to its top-left corner.
-        {"14: the right wall ahead, its point up the field", 700, 400, 0,
+        {"dodge ahead: the right wall, its point up the field", 700, 400, 0,
          [](AIScene&, TAISpieler&, TSnake&) { BorderWalls(); }, kRight, 0},
-        {"14: the left wall ahead, its point up the field", 68, 400, 180,
+        {"dodge ahead: the left wall, its point up the field", 68, 400, 180,
          [](AIScene&, TAISpieler&, TSnake&) { BorderWalls(); }, kLeft, 0},
-        {"14: a snake ahead while cooling down", 400, 400, 0,
+        {"dodge ahead: a snake while cooling down", 400, 400, 0,
          [](AIScene&, TAISpieler&, TSnake& s) {
              CoolingDown(s);
              AddOther(kAheadSlightlyRight.x, kAheadSlightlyRight.y);
@@ -275,14 +275,14 @@ TEST_F(AIScene, DecisionTableRows) {
         const TAISpielerPtr ai = AddComputer(c.x, c.y, c.angle);
         c.setup(*this, *ai, *ai->schlange);
         const Outcome out = RunUpdate(*ai);
-        EXPECT_EQ(out.turn, c.turn) << "row " << c.row;
-        EXPECT_EQ(out.flag, c.flag) << "row " << c.row;
+        EXPECT_EQ(out.turn, c.turn) << c.rule;
+        EXPECT_EQ(out.flag, c.flag) << c.rule;
     }
 }
 
-// The own body dead ahead: the probe's point lies exactly on the heading,
-// and a coin decides.
-TEST_F(AIScene, Row14DeadAheadDrawsTheSide) {
+// Dodge ahead with the own body dead ahead: the probe's point lies exactly
+// on the heading, and a coin decides.
+TEST_F(AIScene, DodgeAheadTossesACoinForAHitDeadAhead) {
     for (int side : {0, 1}) {
         CreateWorldLists();
         const TAISpielerPtr ai = AddComputer();
@@ -292,9 +292,10 @@ TEST_F(AIScene, Row14DeadAheadDrawsTheSide) {
     }
 }
 
-// Row 1 spits (flag 2) at a living target straight ahead, more than 100
-// pixels off, when the snake was made with 3 to 11 parts and Rand(0, 10) gives 0.
-TEST_F(AIScene, Row1Spit) {
+// A clear way spits (flag 2) at a living target straight ahead, more than
+// 100 pixels off, when the snake was made with 3 to 11 parts and Rand(0, 10)
+// gives 0.
+TEST_F(AIScene, ClearWaySpitsAtATargetFarAhead) {
     const struct {
         const char* label;
         float targetDistance;
@@ -324,7 +325,7 @@ TEST_F(AIScene, Row1Spit) {
 
 // A cut-off tail is marked killed: aimed at (it is all there is), it draws
 // no spit, while a whole corpse at the same place does.
-TEST_F(AIScene, Row1SpitsOnlyAtTargetsNotKilled) {
+TEST_F(AIScene, ClearWaySpitsOnlyAtTargetsNotKilled) {
     for (bool killed : {false, true}) {
         CreateWorldLists();
         const TAISpielerPtr ai = AddComputer(400, 400, 225);  // toward (-1000, -1000)
@@ -390,9 +391,9 @@ TEST_F(AIScene, FindTargetSkipsTheOwnSnakeButNotTheOwnCorpse) {
     EXPECT_EQ(FindTarget(head, -1), own);
 }
 
-// Only the first listed player with the owner's number is left out, as from
-// a copy of the list with that one entry removed: with a twin listed before
-// it, the player's own snake is a candidate, at distance 0.
+// Only the first listed player with the owner's number is left out: with a
+// twin of that number listed before it, the player's own snake is a
+// candidate, at distance 0.
 TEST_F(AIScene, FindTargetLeavesOutOnlyTheFirstPlayerWithTheOwnersNumber) {
     const TAISpielerPtr twin = AddPlayer(400, 200, 0, {});
     const TAISpielerPtr ai = AddComputer();

@@ -14,14 +14,16 @@ namespace {
 
 struct Played {
     std::vector<uint64_t> digests;  // the world after each frame
-    int64_t probeMismatches = 0;
+    int64_t probeAnswers = 0, probeMismatches = 0, plainProbes = 0;
     std::size_t corpsesSeen = 0, projectileFrames = 0;
 };
 
 Played Play(const headless::GameSetup& setup, int frames, bool index) {
     UseContactIndex = index;
     VerifyProbeScenes = index;
+    ProbeSceneAnswers = 0;
     ProbeSceneMismatches = 0;
+    ProbePlainWalks = 0;
     Played p;
     headless::StartGame(setup);
     for (int f = 0; f < frames; ++f) {
@@ -30,7 +32,9 @@ Played Play(const headless::GameSetup& setup, int frames, bool index) {
         p.corpsesSeen = std::max(p.corpsesSeen, CorpseList->Count());
         if (!ProjectileList->IsEmpty()) ++p.projectileFrames;
     }
+    p.probeAnswers = ProbeSceneAnswers;
     p.probeMismatches = ProbeSceneMismatches;
+    p.plainProbes = ProbePlainWalks;
     UseContactIndex = true;
     VerifyProbeScenes = false;
     return p;
@@ -54,6 +58,10 @@ TEST(ContactIndex, GamesMatchThePlainWalksFrameByFrame) {
         while (firstDiff < plain.digests.size() && plain.digests[firstDiff] == indexed.digests[firstDiff]) ++firstDiff;
         EXPECT_EQ(firstDiff, plain.digests.size()) << "seed " << g.seed << ": the worlds part in frame " << firstDiff + 1;
         EXPECT_EQ(indexed.probeMismatches, 0) << "seed " << g.seed;
+        // The index answered the probes: every probe point lies in the
+        // scene gathered for its frame.
+        EXPECT_GT(indexed.probeAnswers, 0) << "seed " << g.seed;
+        EXPECT_EQ(indexed.plainProbes, 0) << "seed " << g.seed;
         // The games were busy enough to mean something.
         EXPECT_GT(plain.corpsesSeen, 20u) << "seed " << g.seed;
         if (g.computers < 50) {
@@ -100,12 +108,13 @@ TEST_F(CorpseBoxes, FollowTheListInItsOrder) {
     // A new list, even one with as many changes behind it, is read anew.
     CreateWorldLists();
     const TSnakePtr d = AddCorpse({{1, 2}});
-    AddCorpse({});
+    const TSnakePtr e = AddCorpse({});
     CorpseList->Remove(d);
-    AddCorpse({});
+    const TSnakePtr f = AddCorpse({});
     entries = IndexedCorpses();
     ASSERT_EQ(entries->size(), 2u);
-    EXPECT_NE((*entries)[0].corpse, b.get());
+    EXPECT_EQ((*entries)[0].corpse, e.get());
+    EXPECT_EQ((*entries)[1].corpse, f.get());
 }
 
 // A part of radius s touches a circle of radius r when the centres lie at

@@ -12,7 +12,7 @@
 namespace {
 
 // Under AddressSanitizer freed blocks wait in its quarantine (up to 256 MB),
-// so resident memory grows there by design; in that build LeakSanitizer
+// so resident memory grows there as it should; in that build LeakSanitizer
 // checks the memory instead, and the list sizes are still checked.
 #ifdef __SANITIZE_ADDRESS__
 constexpr bool kResidentMemoryShowsLiveMemory = false;

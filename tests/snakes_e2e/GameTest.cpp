@@ -202,38 +202,66 @@ TEST(SnakesGame, CloseRequestsAndEscapeOnTheWinScreenEndTheProgram) {
     }
 }
 
+namespace {
+
+// The first line of an end screen, white across the middle, and nothing
+// above it.
+bool ShowsAnEndScreen(const fw::TPixmap& frame) {
+    return CountPixels(frame, 0, 384, 1024, 412, IsWhite) > 2000 &&
+           CountPixels(frame, 0, 0, 1024, 384, [](Rgb p) { return !IsBlack(p); }) == 0;
+}
+
+}  // namespace
+
 // One life each and a victory at two: the game ends with the first life won
 // or the last player standing. A seeded game runs the same way every time;
-// an Enter pressed during the game closes its end screen before it shows.
+// an Enter pressed during the game closes its end screen before it shows:
+// no frame of that run shows it.
 TEST(SnakesGame, ASeededGameOfComputerPlayersEndsTheSameWayEveryTime) {
     const std::string config = Config({{"StartPunktzahl", "1"}, {"SiegPunktzahl", "1"}});
     constexpr int kLast = 299;  // the game with seed 11 ends near frame 135
+    constexpr int kEvery = 15;
     std::string captures;
-    for (int frame = kFirstGameFrame; frame <= kLast; frame += 15) captures += At(frame, "capture " + FrameFile(frame));
-    captures += At(kLast, "capture last.png");
-    const std::string script = "seed 11\n" + kStartGame + captures + At(kLast + 1, "close") + "limit 400\n";
+    for (int frame = kFirstGameFrame; frame <= kLast; frame += kEvery)
+        captures += At(frame, "capture " + FrameFile(frame));
+    const std::string start = "seed 11\n" + kStartGame;
+    const std::string end = At(kLast, "capture last.png") + At(kLast + 1, "close") + "limit 400\n";
 
-    // The three runs are independent programs: they run side by side.
-    Program first(config), second(config), withEnter(config);
-    auto run1 = std::async(std::launch::async, [&] { return first.Run(script); });
-    auto run2 = std::async(std::launch::async, [&] { return second.Run(script); });
-    auto run3 = std::async(std::launch::async,
-                           [&] { return withEnter.Run(script + At(kFirstGameFrame + 3, "key hit KEY_RETURN")); });
-    const e2e::RunResult r1 = run1.get(), r2 = run2.get(), r3 = run3.get();
+    // The two runs are independent programs: they run side by side.
+    Program first(config), second(config);
+    auto run1 = std::async(std::launch::async, [&] { return first.Run(start + captures + end); });
+    auto run2 = std::async(std::launch::async, [&] { return second.Run(start + captures + end); });
+    const e2e::RunResult r1 = run1.get(), r2 = run2.get();
     ASSERT_EQ(r1.exitStatus, 0) << r1.Describe();
     ASSERT_EQ(r2.exitStatus, 0) << r2.Describe();
-    for (int frame = kFirstGameFrame; frame <= kLast; frame += 15) {
+    int endShown = 0;  // the first captured frame that shows the end screen
+    for (int frame = kFirstGameFrame; frame <= kLast; frame += kEvery) {
         const std::string name = FrameFile(frame);
         ASSERT_TRUE(first.Exists(name)) << name;
         EXPECT_EQ(ReadBytes(first / name), ReadBytes(second / name)) << name;
+        fw::TPixmapPtr shown = LoadFrame(first / name);
+        if (!endShown && shown && ShowsAnEndScreen(*shown)) endShown = frame;
     }
     fw::TPixmapPtr last = LoadFrame(first / "last.png");
     ASSERT_TRUE(last);
     EXPECT_FALSE(ShowsTitleMenu(*last));
-    EXPECT_GT(CountPixels(*last, 0, 384, 1024, 412, IsWhite), 2000) << "a win or lose screen";
-    EXPECT_EQ(CountPixels(*last, 0, 0, 1024, 384, [](Rgb p) { return !IsBlack(p); }), 0);
+    EXPECT_TRUE(ShowsAnEndScreen(*last));
+    ASSERT_GT(endShown, kFirstGameFrame) << "the game had ended before it showed";
 
+    // The same game with Enter pressed in it: the end screen first showed
+    // in one of the frames since the capture before, and now none of them
+    // shows it.
+    Program withEnter(config);
+    std::string everyFrame;
+    for (int frame = endShown - kEvery + 1; frame <= endShown; ++frame)
+        everyFrame += At(frame, "capture " + FrameFile(frame));
+    const e2e::RunResult r3 = withEnter.Run(start + everyFrame + At(kFirstGameFrame + 3, "key hit KEY_RETURN") + end);
     ASSERT_EQ(r3.exitStatus, 0) << r3.Describe();
+    for (int frame = endShown - kEvery + 1; frame <= endShown; ++frame) {
+        fw::TPixmapPtr shown = LoadFrame(withEnter / FrameFile(frame));
+        ASSERT_TRUE(shown);
+        EXPECT_FALSE(ShowsAnEndScreen(*shown)) << "frame " << frame;
+    }
     fw::TPixmapPtr menu = LoadFrame(withEnter / "last.png");
     ASSERT_TRUE(menu);
     EXPECT_TRUE(ShowsTitleMenu(*menu)) << "the end screen closed at once";

@@ -62,11 +62,24 @@ TEST(SnakesTitleMenu, ShowsLogoButtonsSettingsAndControlsAndEscapeEndsWithoutWri
     EXPECT_GT(CountPixels(*menu, 668, 122, 820, 150, [](Rgb p) { return IsGrey(p, 255, 0); }), 300);
     EXPECT_GT(CountPixels(*menu, 668, 121, 822, 153, [](Rgb p) { return IsGrey(p, 128); }), 30);
     EXPECT_GT(CountPixels(*menu, 677, 154, 767, 178, [](Rgb p) { return IsGrey(p, 255, 0); }), 50);
-    for (int line = 0; line < 5; ++line) {
-        for (int player = 0; player < 2; ++player) {
+    // Each player's key lines under its heading, told apart by their
+    // lengths: label and key name of 8 pixels a character (the sharp s of
+    // "Bei\xdfen:" counts too), from x 762 to 762 + 8 x characters.
+    const char* lines[2][5] = {
+        {"Drehung Links:KEY_LEFT", "Drehung Rechts:KEY_RIGHT", "Spucken::KEY_UP", "Schwanzschlag:KEY_RCONTROL",
+         "Bei\xdf" "en:KEY_DOWN"},
+        {"Drehung Links:KEY_A", "Drehung Rechts:KEY_D", "Spucken::KEY_W", "Schwanzschlag:KEY_Q", "Bei\xdf" "en:KEY_S"},
+    };
+    for (int player = 0; player < 2; ++player) {
+        for (int line = 0; line < 5; ++line) {
+            SCOPED_TRACE(lines[player][line]);
             const int top = 174 + 20 * line + 130 * player;
-            EXPECT_GT(CountPixels(*menu, 762, top, 900, top + 16, [](Rgb p) { return IsGrey(p, 204); }), 40)
-                << "player " << player << " line " << line;
+            const int end = 762 + 8 * static_cast<int>(std::string(lines[player][line]).size());
+            auto grey = [](Rgb p) { return IsGrey(p, 204); };
+            EXPECT_GT(CountPixels(*menu, 762, top, 770, top + 16, grey), 5) << "the first character";
+            EXPECT_GT(CountPixels(*menu, end - 8, top, end, top + 16, grey), 5) << "the last character";
+            EXPECT_EQ(CountPixels(*menu, end, top, 1024, top + 16, [](Rgb p) { return !IsBlack(p); }), 0)
+                << "beyond the last character";
             EXPECT_EQ(CountPixels(*menu, 740, top, 761, top + 16, [](Rgb p) { return !IsBlack(p); }), 0);
         }
     }
@@ -156,6 +169,22 @@ TEST(SnakesTitleMenu, ACloseRequestEndsTheProgramAndSavesTheChange) {
     EXPECT_EQ(program.Config(), WithValue(ShippedConfig(), "Soundlevel", "79"));
     EXPECT_TRUE(program.Exists("last.png"));
     EXPECT_FALSE(program.Exists("after.png"));
+}
+
+// Started where there is no display, with the x11 driver asked for as
+// README's commands ask for it: the same error as without the driver, and
+// Config.ini stays as it was.
+TEST(SnakesStartUp, WithoutADisplayEndsSayingSo) {
+    Program program;
+    e2e::RunOptions run = program.Options();
+    run.unset = {"DISPLAY", "WAYLAND_DISPLAY", "GAME_SCRIPT"};
+    run.environment["SDL_VIDEODRIVER"] = "x11";
+    const e2e::RunResult r = e2e::Run(run);
+    EXPECT_EQ(r.exitStatus, 1) << r.Describe();
+    const auto errLines = e2e::Lines(r.err);
+    ASSERT_FALSE(errLines.empty()) << r.Describe();
+    EXPECT_EQ(errLines.back(), "No display found: start the game in a desktop session (X11 or Wayland)");
+    EXPECT_EQ(program.Config(), ShippedConfig());
 }
 
 // The music starts looping at the Musiklevel of the file: SDL's disk driver

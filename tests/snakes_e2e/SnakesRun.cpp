@@ -39,13 +39,18 @@ Program::Program(const std::string& config) {
     std::ofstream(folder + "/Config.ini", std::ios::binary) << config;
 }
 
-e2e::RunResult Program::Run(const std::string& script, const std::map<std::string, std::string>& environment) const {
+e2e::RunOptions Program::Options() const {
     e2e::RunOptions run;
     run.executable = program_;
-    run.environment = environment;
-    run.environment["GAME_SCRIPT"] = dir_.Write("script.txt", script);
     run.workingDirectory = dir_.Path();
     run.timeoutSeconds = 240;
+    return run;
+}
+
+e2e::RunResult Program::Run(const std::string& script, const std::map<std::string, std::string>& environment) const {
+    e2e::RunOptions run = Options();
+    run.environment = environment;
+    run.environment["GAME_SCRIPT"] = dir_.Write("script.txt", script);
     return e2e::Run(run);
 }
 

@@ -21,6 +21,8 @@ class Program {
 public:
     explicit Program(const std::string& config = ShippedConfig());
     e2e::RunResult Run(const std::string& script, const std::map<std::string, std::string>& environment = {}) const;
+    // How Run starts the program, without the script.
+    e2e::RunOptions Options() const;
     std::string Config() const;
     std::string operator/(const std::string& name) const { return dir_ / name; }
     bool Exists(const std::string& name) const;

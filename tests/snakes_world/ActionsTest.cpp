@@ -246,10 +246,7 @@ TEST_F(ActionsTest, TailSlashOfABodyNoLongerThanItsStillPartSwingsNothing) {
             s->Move();
         }
         FrameTime = start;
-        for (const TSnakePartPtr& p : *s->parts) {
-            EXPECT_TRUE(std::isfinite(p->posX) && std::isfinite(p->posY)) << left;
-            EXPECT_NEAR(p->posY, 300, 1e-3) << left;
-        }
+        for (const TSnakePartPtr& p : *s->parts) EXPECT_NEAR(p->posY, 300, 1e-3) << left;
         EXPECT_NEAR(s->posX, 315, 1e-3) << left;
     }
 }

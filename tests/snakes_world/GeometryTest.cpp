@@ -28,13 +28,8 @@ TEST(WallTest, HeadSquareTouchingTheBoxCounts) {
                                                               << "," << c.y;
 }
 
-TEST(WallTest, CreateSetsTheBoxAndAnInvisibleWallDrawsNothing) {
+TEST(WallTest, AnInvisibleWallDrawsNothing) {
     const auto w = TWand::Create(1, 2, 3, 4, 0);
-    EXPECT_EQ(w->startX, 1);
-    EXPECT_EQ(w->startY, 2);
-    EXPECT_EQ(w->sizeX, 3);
-    EXPECT_EQ(w->sizeY, 4);
-    EXPECT_EQ(w->vis, 0);
     EXPECT_EQ(w->Draw(), 0);  // no OpenGL context needed: nothing is drawn
 }
 

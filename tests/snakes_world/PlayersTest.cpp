@@ -13,7 +13,7 @@ using PlayerPtr = std::shared_ptr<TMenschlicherSpieler>;
 
 class PlayersTest : public World {};
 
-TEST_F(PlayersTest, AddHumanDrawsInTheDesignedOrderAndReadsItsSection) {
+TEST_F(PlayersTest, AddHumanDrawsInItsOrderAndReadsItsSection) {
     StartPunktzahl = 7;
     // The draws: the player's colour and look, y, x, the snake's heading, the
     // snake's own default colour and look.

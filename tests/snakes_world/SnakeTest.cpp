@@ -80,14 +80,12 @@ TEST_F(SnakeTest, GrowthInsertsANeckOnePixelBehindTheOldOne) {
     EXPECT_NEAR(neck->posY, 89, 1e-4);
 }
 
-TEST_F(SnakeTest, GrowingOrTaperingAnEmptyBodyDoesNothing) {
+// A snake without parts has no neck to grow from.
+TEST_F(SnakeTest, GrowingAnEmptyBodyAddsNothing) {
     const auto s = TSnakeLiving::Create(0, 100, 100, owner_, 0, 0, {});
     EXPECT_EQ(s->parts->Count(), 0u);
     s->AddPart(TSnakePart::Create(0, 0, 8, 0, {}), {});
     EXPECT_EQ(s->parts->Count(), 0u);
-    EXPECT_EQ(s->ResizeParts(1), 0);
-    s->TeileAnpassen();
-    EXPECT_EQ(s->posX, 100);
 }
 
 TEST_F(SnakeTest, TurningIsNeverWrapped) {

@@ -106,6 +106,21 @@ TEST(TalvessaStartUp, AScreenSizeBelowOneEndsWithAnErrorNamingIt) {
     }
 }
 
+// Started where there is no display, with the x11 driver asked for as
+// README's commands ask for it: the same error as without the driver.
+TEST(TalvessaStartUp, WithoutADisplayEndsSayingSo) {
+    e2e::RunOptions run;
+    run.executable = std::string(TALVESSA_DIR) + "/Talvessa";
+    run.unset = {"DISPLAY", "WAYLAND_DISPLAY", "GAME_SCRIPT"};
+    run.environment["SDL_VIDEODRIVER"] = "x11";
+    run.timeoutSeconds = 60;
+    const e2e::RunResult r = e2e::Run(run);
+    EXPECT_EQ(r.exitStatus, 1) << r.Describe();
+    const auto errLines = e2e::Lines(r.err);
+    ASSERT_FALSE(errLines.empty()) << r.Describe();
+    EXPECT_EQ(errLines.back(), "No display found: start the game in a desktop session (X11 or Wayland)");
+}
+
 // Plays the whole pack with the keys a simulation of the game's own classes
 // found, then checks the real program's run. With TALVESSA_CAPTURE_DIR set,
 // the start frame of every map and the win screen are saved there.

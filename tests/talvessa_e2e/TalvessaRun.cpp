@@ -21,9 +21,11 @@ std::string CopyProgram(const e2e::TempDir& dir) {
     return copy;
 }
 
-e2e::RunResult RunTalvessa(const std::string& programDir, const e2e::TempDir& dir, const std::string& script) {
+e2e::RunResult RunTalvessa(const std::string& programDir, const e2e::TempDir& dir, const std::string& script,
+                           const std::map<std::string, std::string>& environment) {
     e2e::RunOptions run;
     run.executable = programDir + "/Talvessa";
+    run.environment = environment;
     run.environment["GAME_SCRIPT"] = dir.Write("script.txt", script);
     run.workingDirectory = dir.Path();
     run.timeoutSeconds = 240;

@@ -1,6 +1,7 @@
 // Runs the real Talvessa program in the scripted mode, and reads what its
 // captured frames show by the colours of the generated pictures.
 #pragma once
+#include <map>
 #include <string>
 #include <vector>
 
@@ -10,8 +11,9 @@
 // A copy of the program's folder that a test may change.
 std::string CopyProgram(const e2e::TempDir& dir);
 
-// Runs programDir/Talvessa with the script, from dir.
-e2e::RunResult RunTalvessa(const std::string& programDir, const e2e::TempDir& dir, const std::string& script);
+// Runs programDir/Talvessa with the script, from dir, with extra environment.
+e2e::RunResult RunTalvessa(const std::string& programDir, const e2e::TempDir& dir, const std::string& script,
+                           const std::map<std::string, std::string>& environment = {});
 
 // The "DebugLog:" lines of standard output, in order.
 std::vector<std::string> DebugLogLines(const std::string& out);
