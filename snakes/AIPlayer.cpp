@@ -42,7 +42,7 @@ float SteerToward(TSnake& s, float x, float y, float band) {
 
 // The current action is a bite with more than 500 ms left.
 bool BitingWithTimeLeft(TSnake& s) {
-    return s.ACTION->Flag() == 1 && fw::ClockBefore(FrameTimeAfter(500), s.ACTION->endTime);
+    return s.ACTION->Flag() == kFlagBite && fw::ClockBefore(FrameTimeAfter(500), s.ACTION->endTime);
 }
 
 // The first row of the decision table whose condition holds.

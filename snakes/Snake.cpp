@@ -153,7 +153,7 @@ int TSnake::MOVE_Right() {
 
 int TSnake::NewActionPossible() {
     if (fw::ClockBefore(ACTION->endTime, FrameTime)) return 1;
-    return ACTION->Flag() == -1 ? 1 : 0;
+    return ACTION->Flag() == kFlagSpawnOrMenu ? 1 : 0;
 }
 
 int TSnake::Attack() {
