@@ -6,6 +6,7 @@
 #include "Controls.h"
 #include "Game.h"
 #include "Players.h"
+#include "Quad.h"
 #include "Snake.h"
 #include "Startup.h"
 #include "TextAndSound.h"
@@ -277,15 +278,6 @@ int ShowInstructions() {
 }
 
 int DrawQuad(float x, float y, float w, float h, float lu, float tv, float ru, float bv) {
-    glBegin(GL_TRIANGLE_STRIP);
-    glTexCoord2f(lu, tv);
-    glVertex2f(x, y);
-    glTexCoord2f(ru, tv);
-    glVertex2f(x + w, y);
-    glTexCoord2f(lu, bv);
-    glVertex2f(x, y + h);
-    glTexCoord2f(ru, bv);
-    glVertex2f(x + w, y + h);
-    glEnd();
+    DrawQuadAt(x, y, 0, 0, 0, w, h, {lu, tv, ru, bv});
     return 0;
 }

@@ -167,16 +167,21 @@ int TSpieler::SimpelCollision_Wallcheck(float x, float y, float r, float& hitX, 
     return 0;
 }
 
-// Collisions are tested on the previous frame's positions, then the keys
-// start actions and turn, then the snake moves.
-int TMenschlicherSpieler::Update() {
+std::optional<int> TSpieler::StartUpdate(int (TMenue::*endScreen)(int)) {
     if (!(lives >= 1)) return -1;
     if (!schlange) {
         RespawnSnake();
         return 0;
     }
-    if (lives > static_cast<float>(SiegPunktzahl) && MainMenu) MainMenu->Win(index);
+    if (lives > static_cast<float>(SiegPunktzahl) && MainMenu) ((*MainMenu).*endScreen)(index);
     if (schlange->buff->Update() == -1) schlange->buff = Tbuff_nothing::Create(0, 0);
+    return std::nullopt;
+}
+
+// Collisions are tested on the previous frame's positions, then the keys
+// start actions and turn, then the snake moves.
+int TMenschlicherSpieler::Update() {
+    if (const std::optional<int> ended = StartUpdate(&TMenue::Win)) return *ended;
     const TSnakePtr snake = schlange;
     if (snake->CheckCollision(snake->ACTION->Flag()) == -1) return 0;
     if (schlange) {
