@@ -12,7 +12,7 @@
 #include "ConfigFile.h"
 #include "Startup.h"
 #include "framework/KeyCodes.h"
-#include "tests/snakes/RecordingChannel.h"
+#include "tests/snakes/SilentSound.h"
 #include "tests/e2e/RunProgram.h"
 
 namespace {
