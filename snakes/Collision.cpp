@@ -128,7 +128,7 @@ int TSnake::CheckCollision(int flag) {
         const bool othersSnake = pl->index != owner.index;
 
         if (Touches(posX, posY, o->posX, o->posY, 2 * kHeadRadius)) {
-            if (flag != 1 || Immune(*o)) return deadly();
+            if (flag != kFlagBite || Immune(*o)) return deadly();
             if (o->ACTION->Flag() == kFlagBite) {
                 // Both bite: both angles are taken before either snake moves.
                 const float fromOther = AngleDifference(o->posX, o->posY, posX, posY, o->angle);
@@ -158,7 +158,7 @@ int TSnake::CheckCollision(int flag) {
             ++k;
             if (!pl->schlange) return true;
             if (Touches(posX, posY, p->posX, p->posY, kHeadRadius + p->sSize)) {
-                if (flag != 1 || Immune(*o)) return deadly();
+                if (flag != kFlagBite || Immune(*o)) return deadly();
                 if (k < 3) {
                     pl->KillSnake();
                 } else {
