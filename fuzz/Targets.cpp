@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "ConfigFile.h"
+#include "Controls.h"
 #include "Harness.h"
 #include "Includes/GameObjectClass.h"
 #include "Includes/GameObjectsProviderClass.h"
@@ -106,8 +107,8 @@ void ConfigIni(const uint8_t* data, size_t size) {
     const std::map<std::string, ConfigFile::Pairs> read = *cfg->Data;
     ReadSettings(*cfg);
     ReloadSettings(cfg);
-    for (const char* section : {"Control_Player0", "Control_Player1"})
-        for (const char* key : {"Left", "Right", "Choke", "TailHit", "BiteAttack"}) KeyCode(cfg->ReadEntry(section, key));
+    for (int player = 0; player < 2; ++player)
+        for (const Control& control : kControls) KeyCode(cfg->ReadEntry(ControlSection(player), control.key));
     cfg->changed = 1;
     ConfigFile::Close(cfg);
     ConfigFilePtr again = ConfigFile::LoadConfig("Config.ini");

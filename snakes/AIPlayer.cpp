@@ -42,7 +42,7 @@ float SteerToward(TSnake& s, float x, float y, float band) {
 
 // The current action is a bite with more than 500 ms left.
 bool BitingWithTimeLeft(TSnake& s) {
-    return s.ACTION->Flag() == 1 && fw::ClockBefore(FrameTimeAfter(500), s.ACTION->endTime);
+    return s.ACTION->Flag() == kFlagBite && fw::ClockBefore(FrameTimeAfter(500), s.ACTION->endTime);
 }
 
 // The first rule that applies, in this order, on what the probes ahead (A),
@@ -166,13 +166,7 @@ ProbeScene::Box ProbeBox(const TSnake& s) {
 TAISpieler::TAISpieler() : updateTimer(fw::MillisecondClock()) { index = 1; }
 
 int TAISpieler::Update() {
-    if (!(lives >= 1)) return -1;
-    if (!schlange) {
-        RespawnSnake();
-        return 0;
-    }
-    if (lives > static_cast<float>(SiegPunktzahl) && MainMenu) MainMenu->loose(index);
-    if (schlange->buff->Update() == -1) schlange->buff = Tbuff_nothing::Create(0, 0);
+    if (const std::optional<int> ended = StartUpdate(&TMenue::loose)) return *ended;
 
     // Held for the whole update: the collision test below may end the snake.
     const TSnakePtr s = schlange;

@@ -1,11 +1,20 @@
 // Snake actions: every snake has exactly one, which moves it each frame and
-// reports its kind as a flag: 0 idle, 1 bite, 2 choke, 3 tail slash, -1
-// spawn or menu. Timed actions end themselves with an idle action whose end
-// time is the cooldown.
+// reports its kind as a flag (ActionFlag). Timed actions end themselves with
+// an idle action whose end time is the cooldown.
 #pragma once
 #include <cstdint>
 
 #include "WorldTypes.h"
+
+// What an action's Flag() reports; the collision rules, the computer players
+// and the start rule of new actions read it.
+enum ActionFlag : int {
+    kFlagSpawnOrMenu = -1,
+    kFlagIdle = 0,
+    kFlagBite = 1,
+    kFlagChoke = 2,
+    kFlagTailSlash = 3,
+};
 
 class TSnakeAction {
 public:
@@ -28,7 +37,7 @@ class TSnakeIdle : public TSnakeAction {
 public:
     int Update() override { return 0; }
     int Move() override;
-    int Flag() override { return 0; }
+    int Flag() override { return kFlagIdle; }
     int Init() override { return 0; }
     static TSnakeActionPtr Create(TSnake&) { return nullptr; }  // does nothing
 };
@@ -39,7 +48,7 @@ public:
     int cnter = 0;
     int Update() override;
     int Move() override;
-    int Flag() override { return -1; }
+    int Flag() override { return kFlagSpawnOrMenu; }
     int Init() override { return 0; }
     static TSnakeActionPtr Create(TSnake& snake);
 };
@@ -48,7 +57,7 @@ class TSnakeBiteAttack : public TSnakeAction {
 public:
     int Update() override { return 0; }
     int Move() override;
-    int Flag() override { return 1; }
+    int Flag() override { return kFlagBite; }
     int Init() override { return 0; }
     static TSnakeActionPtr Create(TSnake&) { return nullptr; }  // the snake's Attack makes bites
 };
@@ -60,7 +69,7 @@ public:
     int32_t nextChokeMove = 0;
     int Update() override { return 0; }
     int Move() override;
-    int Flag() override { return 2; }
+    int Flag() override { return kFlagChoke; }
     int Init() override { return 0; }
     static TSnakeActionPtr Create(TSnake& snake);
 };
@@ -73,7 +82,7 @@ public:
     TSnakeTailSlash();
     int Update() override { return 0; }
     int Move() override;
-    int Flag() override { return 3; }
+    int Flag() override { return kFlagTailSlash; }
     int Init() override;
     static TSnakeActionPtr Create(TSnake& snake);
     // The swing: the slash's own follow rule.
@@ -84,7 +93,7 @@ class TSnakeMenue : public TSnakeAction {
 public:
     int Update() override { return 0; }
     int Move() override;
-    int Flag() override { return -1; }
+    int Flag() override { return kFlagSpawnOrMenu; }
     int Init() override { return 0; }
     static TSnakeActionPtr Create(TSnake& snake);
 };

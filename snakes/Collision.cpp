@@ -71,11 +71,11 @@ int TSnake::CheckCollision(int flag) {
 
     // 2. The own body, only while idle. The neck trailing at its follow
     // distance sSize + 8 lies beyond the limit sSize + 6.
-    if (flag == 0 || flag == -100) {
+    if (flag == kFlagIdle || flag == kTightNeckTest) {
         bool neck = true;
         parts->Walk([&](const TSnakePartPtr& p) {
             const float radiusSum = kHeadRadius + p->sSize;
-            const float limit = flag == -100 && neck ? p->sSize - 2 : radiusSum - 2;
+            const float limit = flag == kTightNeckTest && neck ? p->sSize - 2 : radiusSum - 2;
             neck = false;
             return !Touches(posX, posY, p->posX, p->posY, radiusSum, limit) || deadly();
         });
@@ -87,7 +87,7 @@ int TSnake::CheckCollision(int flag) {
     auto meetCorpse = [&](TSnake& c, bool headNear, bool partsNear) {
         const bool othersCorpse = c.owner && c.owner.index != owner.index;
         if (headNear && c.isRottenPart == 0 && Touches(posX, posY, c.posX, c.posY, 2 * kHeadRadius)) {
-            if (flag != 1) return deadly();
+            if (flag != kFlagBite) return deadly();
             AddPart(TSnakePart::Create(0, 0, 0, c.aussehen, color), color);
             c.posX = -1000;
             c.posY = -1000;
@@ -98,7 +98,7 @@ int TSnake::CheckCollision(int flag) {
         const PartListPtr corpseParts = c.parts;
         corpseParts->Walk([&](const TSnakePartPtr& p) {
             if (!Touches(posX, posY, p->posX, p->posY, kHeadRadius + p->sSize)) return true;
-            if (flag != 1) return deadly();
+            if (flag != kFlagBite) return deadly();
             corpseParts->Remove(p);
             AddPart(p, color);
             if (othersCorpse) gain(0.5f);
@@ -129,8 +129,8 @@ int TSnake::CheckCollision(int flag) {
         const bool othersSnake = pl->index != owner.index;
 
         if (Touches(posX, posY, o->posX, o->posY, 2 * kHeadRadius)) {
-            if (flag != 1 || Immune(*o)) return deadly();
-            if (o->ACTION->Flag() == 1) {
+            if (flag != kFlagBite || Immune(*o)) return deadly();
+            if (o->ACTION->Flag() == kFlagBite) {
                 // Both bite: both angles are taken before either snake moves.
                 const float fromOther = AngleDifference(o->posX, o->posY, posX, posY, o->angle);
                 const float fromThis = AngleDifference(posX, posY, o->posX, o->posY, angle);
@@ -159,7 +159,7 @@ int TSnake::CheckCollision(int flag) {
             ++k;
             if (!pl->schlange) return true;
             if (Touches(posX, posY, p->posX, p->posY, kHeadRadius + p->sSize)) {
-                if (flag != 1 || Immune(*o)) return deadly();
+                if (flag != kFlagBite || Immune(*o)) return deadly();
                 if (k < 3) {
                     pl->KillSnake();
                 } else {

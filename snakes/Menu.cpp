@@ -3,8 +3,10 @@
 #include "Menu.h"
 
 #include "Actions.h"
+#include "Controls.h"
 #include "Game.h"
 #include "Players.h"
+#include "Quad.h"
 #include "Snake.h"
 #include "Startup.h"
 #include "TextAndSound.h"
@@ -42,11 +44,22 @@ void EnterScreenFrame() {
 int PointerX() { return fw::MouseX() - ScreenWidth / 2; }
 int PointerY() { return fw::MouseY() - ScreenHeight / 2; }
 
-// The five key lines of one human player in the controls panel, from y down.
-void DrawControls(const ConfigFile& config, const std::string& section, float y) {
-    const char* labels[5] = {"Drehung Links:", "Drehung Rechts:", "Spucken::", "Schwanzschlag:", "Bei\xdf" "en:"};
-    const char* keys[5] = {"Left", "Right", "Choke", "TailHit", "BiteAttack"};
-    for (int i = 0; i < 5; ++i) DrawTextGL(labels[i] + config.ReadEntry(section, keys[i]), 250, y + 20.0f * i, 0, 8, 16);
+// The controls panel's block of one player: its heading, then a line a
+// control, 20 pixels apart from 20 below the heading.
+constexpr float kHeadingToFirstLine = 20;
+constexpr float kLineStep = 20;
+
+void DrawControls(const ConfigFile& config, int player) {
+    const float headingY = ControlsHeadingY(player, kControls.size());
+    glColor3f(1, 1, 1);
+    DrawTextGL("Player" + std::to_string(player + 1) + ": ", 210, headingY, 1, 10, 24);
+    glColor3f(0.8f, 0.8f, 0.8f);
+    const std::string section = ControlSection(player);
+    float y = headingY + kHeadingToFirstLine;
+    for (const Control& control : kControls) {
+        DrawTextGL(control.label + config.ReadEntry(section, control.key), 250, y, 0, 8, 16);
+        y += kLineStep;
+    }
 }
 
 }  // namespace
@@ -161,13 +174,14 @@ void TMenue::DrawSettingsValuesAndControls() {
     DrawTextGL("STEUERUNG", 232, -263, 1, 17, 31);
     glColor3f(1, 1, 1);
     DrawTextGL("STEUERUNG", 232, -262, 1, 16, 28);
-    DrawTextGL("Player1: ", 210, -230, 1, 10, 24);
-    glColor3f(0.8f, 0.8f, 0.8f);
-    DrawControls(*Config, "Control_Player0", -210);
-    glColor3f(1, 1, 1);
-    DrawTextGL("Player2: ", 210, -100, 1, 10, 24);
-    glColor3f(0.8f, 0.8f, 0.8f);
-    DrawControls(*Config, "Control_Player1", -80);
+    for (int player = 0; player < 2; ++player) DrawControls(*Config, player);
+}
+
+// The next heading comes 30 pixels below a block's last line, so that no
+// line reaches it, however many controls there are.
+float ControlsHeadingY(int player, std::size_t controls) {
+    const float block = kHeadingToFirstLine + kLineStep * static_cast<float>(controls - 1) + 30;
+    return -230 + block * static_cast<float>(player);
 }
 
 int TMenue::DrawOptionsMenue() {
@@ -264,15 +278,6 @@ int ShowInstructions() {
 }
 
 int DrawQuad(float x, float y, float w, float h, float lu, float tv, float ru, float bv) {
-    glBegin(GL_TRIANGLE_STRIP);
-    glTexCoord2f(lu, tv);
-    glVertex2f(x, y);
-    glTexCoord2f(ru, tv);
-    glVertex2f(x + w, y);
-    glTexCoord2f(lu, bv);
-    glVertex2f(x, y + h);
-    glTexCoord2f(ru, bv);
-    glVertex2f(x + w, y + h);
-    glEnd();
+    DrawQuadAt(x, y, 0, 0, 0, w, h, {lu, tv, ru, bv});
     return 0;
 }

@@ -1,6 +1,7 @@
 // The title menu, the instructions, the win and lose screens and the options
 // page nothing opens.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -47,5 +48,8 @@ extern TMenuePtr MainMenu;
 
 // The instructions screen; waits for a key and returns 1.
 int ShowInstructions();
+// The y of human player's heading (from 0) in the title menu's controls
+// panel, with `controls` key lines a player.
+float ControlsHeadingY(int player, std::size_t controls);
 // One textured quad as a triangle strip in the current colour.
 int DrawQuad(float x, float y, float w, float h, float lu, float tv, float ru, float bv);

@@ -2,9 +2,8 @@
 
 #include "Particles.h"
 
-#include <cmath>
-
 #include "Game.h"
+#include "Quad.h"
 #include "Startup.h"
 #include "TextAndSound.h"
 #include "framework/Clock.h"
@@ -41,21 +40,7 @@ void TPartikel::PaintCell(float alpha, float vt, float vb, bool rotated, float s
     const double s = ssize;
     const float u0 = 0.125f * static_cast<float>(index), u1 = u0 + 0.125f;
     glColor4f(ColorChannel(col, 0), ColorChannel(col, 1), ColorChannel(col, 2), alpha);
-    // The corners placed here rather than through the matrix, so that the
-    // renderer takes many particles in one batch.
-    const double radians = rotated ? spin * (3.14159265358979323846 / 180) : 0;
-    const double c = std::cos(radians), n = std::sin(radians);
-    const double x = posX, y = posY;
-    auto corner = [&](float u, float v, double cx, double cy) {
-        glTexCoord2f(u, v);
-        glVertex2d(x + c * cx - n * cy, y + n * cx + c * cy);
-    };
-    glBegin(GL_TRIANGLE_STRIP);
-    corner(u0, vt, -s, -s);
-    corner(u1, vt, s, -s);
-    corner(u0, vb, -s, s);
-    corner(u1, vb, s, s);
-    glEnd();
+    DrawQuadAt(posX, posY, rotated ? spin : 0, -s, -s, s, s, {u0, vt, u1, vb});
 }
 
 void TPartikel::List(const TPartikelPtr& particle, float x, float y, const Color& colour) {

@@ -8,6 +8,7 @@
 #include "Actions.h"
 #include "Buffs.h"
 #include "ConfigFile.h"
+#include "Controls.h"
 #include "Game.h"
 #include "Geometry.h"
 #include "Menu.h"
@@ -50,12 +51,8 @@ TMenschlicherSpielerPtr TSpieler::AddHuman(int i, const Color& colour) {
     human->schlange = TSnakeLiving::Create(5, at.x, at.y, human, -1000, human->aussehen, colour);
     // Each human has a section of its own; a missing one gives key code 0.
     const ConfigFilePtr cfg = ConfigFile::LoadConfig("Config.ini");
-    const std::string section = "Control_Player" + std::to_string(i);
-    human->KLeft = KeyCode(cfg->ReadEntry(section, "Left"));
-    human->KRight = KeyCode(cfg->ReadEntry(section, "Right"));
-    human->KChoke = KeyCode(cfg->ReadEntry(section, "Choke"));
-    human->KTailHit = KeyCode(cfg->ReadEntry(section, "TailHit"));
-    human->KBiteAttack = KeyCode(cfg->ReadEntry(section, "BiteAttack"));
+    const std::string section = ControlSection(i);
+    for (const Control& control : kControls) (*human).*control.code = KeyCode(cfg->ReadEntry(section, control.key));
     human->lives = static_cast<float>(StartPunktzahl);
     return human;
 }
@@ -171,27 +168,32 @@ int TSpieler::SimpelCollision_Wallcheck(float x, float y, float r, float& hitX, 
     return 0;
 }
 
-// Collisions are tested on the previous frame's positions, then the keys
-// start actions and turn, then the snake moves.
-int TMenschlicherSpieler::Update() {
+std::optional<int> TSpieler::StartUpdate(int (TMenue::*endScreen)(int)) {
     if (!(lives >= 1)) return -1;
     if (!schlange) {
         RespawnSnake();
         return 0;
     }
-    if (lives > static_cast<float>(SiegPunktzahl) && MainMenu) MainMenu->Win(index);
+    if (lives > static_cast<float>(SiegPunktzahl) && MainMenu) ((*MainMenu).*endScreen)(index);
     if (schlange->buff->Update() == -1) schlange->buff = Tbuff_nothing::Create(0, 0);
+    return std::nullopt;
+}
+
+// Collisions are tested on the previous frame's positions, then the keys
+// start actions and turn, then the snake moves.
+int TMenschlicherSpieler::Update() {
+    if (const std::optional<int> ended = StartUpdate(&TMenue::Win)) return *ended;
     const TSnakePtr snake = schlange;
     if (snake->CheckCollision(snake->ACTION->Flag()) == -1) return 0;
     if (schlange) {
-        // Every request is made; the first that starts an action blocks the rest.
-        if (fw::KeyDown(KBiteAttack)) schlange->Attack();
-        if (fw::KeyDown(KChoke)) schlange->Choke();
-        if (fw::KeyDown(KTailHit)) schlange->SchwanzHieb();
-        if (fw::KeyDown(KLeft))
-            schlange->MOVE_Left();
-        else if (fw::KeyDown(KRight))
-            schlange->MOVE_Right();
+        // Once a turn key is found held, the later turn keys are not asked.
+        bool turned = false;
+        for (const Control* control : kUpdateOrder) {
+            if (control->turn && turned) continue;
+            if (!fw::KeyDown(this->*control->code)) continue;
+            turned = turned || control->turn;
+            (schlange.get()->*control->act)();
+        }
         schlange->Move();
     }
     return 0;

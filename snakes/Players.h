@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "WorldTypes.h"
 
@@ -38,6 +39,14 @@ public:
     // 0 keep, -1 remove from PlayerList.
     virtual int Update() = 0;
     virtual int Draw() = 0;
+
+protected:
+    // The start of both kinds' Update: the result when the update ends here
+    // (-1 the player is out, 0 it waited for its respawn), nothing when the
+    // snake lives on. Above the victory count the player's end screen (the
+    // menu's win or lose screen) shows first; then an expired buff gives way
+    // to Tbuff_nothing.
+    std::optional<int> StartUpdate(int (TMenue::*endScreen)(int));
 };
 
 class TMenschlicherSpieler : public TSpieler {

@@ -7,6 +7,7 @@
 #include "Geometry.h"
 #include "Particles.h"
 #include "Players.h"
+#include "Quad.h"
 #include "Snake.h"
 #include "Startup.h"
 #include "TextAndSound.h"
@@ -45,19 +46,12 @@ int TGeschoss::Draw() {
     const double s = ssize;
     const float vt = 0.125f * static_cast<float>(aussehen), vb = vt + 0.125f;
     glColor3f(ColorChannel(color, 0), ColorChannel(color, 1), ColorChannel(color, 2));
+    // Turned through the matrix: corners placed on the processor would round
+    // differently and move a few pixels at the edges.
     glPushMatrix();
     glTranslated(posX, posY, 0);
     glRotated(angle, 0, 0, 1);
-    glBegin(GL_TRIANGLE_STRIP);
-    glTexCoord2f(0, vt);
-    glVertex2d(-s, -s);
-    glTexCoord2f(0.125f, vt);
-    glVertex2d(s, -s);
-    glTexCoord2f(0, vb);
-    glVertex2d(-s, s);
-    glTexCoord2f(0.125f, vb);
-    glVertex2d(s, s);
-    glEnd();
+    DrawQuadAt(0, 0, 0, -s, -s, s, s, {0, vt, 0.125, vb});
     glPopMatrix();
     return 0;
 }

@@ -5,13 +5,13 @@
 #include "Snake.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "Actions.h"
 #include "Buffs.h"
 #include "Game.h"
 #include "Geometry.h"
 #include "Players.h"
+#include "Quad.h"
 #include "framework/Arrays.h"
 #include "framework/Clock.h"
 #include "framework/Fatal.h"
@@ -32,25 +32,10 @@ Color DrawingColor(const Color& c) {
     return {0, 0, 0, 0};
 }
 
-// One atlas cell over the square of half-side h about (x, y), turned by
-// angle degrees: the two triangles of the strip (-h,-h) (h,-h) (-h,h) (h,h)
-// with the texture u values u0..u3, placed here rather than through the
-// matrix, so that a whole snake goes to the renderer in one batch.
-void Quad(double x, double y, double angle, double h, double u0, double u1, double u2, double u3, double vt,
-          double vb) {
-    // Sine and cosine of one angle in one call.
-    const double radians = angle * (3.14159265358979323846 / 180);
-    const double c = std::cos(radians), s = std::sin(radians);
-    auto corner = [&](double u, double v, double cx, double cy) {
-        glTexCoord2d(u, v);
-        glVertex2d(x + c * cx - s * cy, y + s * cx + c * cy);
-    };
-    glBegin(GL_TRIANGLE_STRIP);
-    corner(u0, vt, -h, -h);
-    corner(u1, vt, h, -h);
-    corner(u2, vb, -h, h);
-    corner(u3, vb, h, h);
-    glEnd();
+// The atlas cell (u from left to right, v from vt to vb) over the square of
+// half-side h about (x, y), turned by angle degrees.
+void Cell(double x, double y, double angle, double h, double left, double right, double vt, double vb) {
+    DrawQuadAt(x, y, angle, -h, -h, h, h, {left, vt, right, vb});
 }
 
 }  // namespace
@@ -153,7 +138,7 @@ int TSnake::MOVE_Right() {
 
 int TSnake::NewActionPossible() {
     if (fw::ClockBefore(ACTION->endTime, FrameTime)) return 1;
-    return ACTION->Flag() == -1 ? 1 : 0;
+    return ACTION->Flag() == kFlagSpawnOrMenu ? 1 : 0;
 }
 
 int TSnake::Attack() {
@@ -193,7 +178,7 @@ int TSnake::Move() {
 
 void TSnake::DrawBody(float headX, float headY, float headAngle, int look) const {
     const double vt = 0.125 * look, vb = vt + 0.125;
-    Quad(headX, headY, headAngle, 8, 0.125, 0.25, 0.125, 0.25, vt, vb);
+    Cell(headX, headY, headAngle, 8, 0.125, 0.25, vt, vb);
     // Local +x of a part points away from the head, along the body.
     const std::size_t n = parts->Count();
     std::size_t i = 0;
@@ -202,9 +187,9 @@ void TSnake::DrawBody(float headX, float headY, float headAngle, int look) const
         const double h = p->sSize + p->sSizeBoni;
         const double pvt = 0.125 * p->aussehen, pvb = pvt + 0.125;
         if (i == n)
-            Quad(p->posX, p->posY, p->angle - 180, h, 0.375, 0.25, 0.375, 0.25, pvt, pvb);  // the tail end, mirrored
+            Cell(p->posX, p->posY, p->angle - 180, h, 0.375, 0.25, pvt, pvb);  // the tail end, mirrored
         else
-            Quad(p->posX, p->posY, p->angle - 180, h, 0, 0.125, 0, 0.125, pvt, pvb);
+            Cell(p->posX, p->posY, p->angle - 180, h, 0, 0.125, pvt, pvb);
     });
 }
 

@@ -70,7 +70,8 @@ public:
     int ResizeParts(int mode);
     int TeileAnpassen();
     int AddPart(const TSnakePartPtr& part, const Color& colour);
-    // Collision, eating and biting (Collision.cpp); -1 when this snake died.
+    // Collision, eating and biting (Collision.cpp) for a snake whose action
+    // reports flag (ActionFlag, or kTightNeckTest); -1 when this snake died.
     int CheckCollision(int flag);
     int MOVE_Left();
     int MOVE_Right();
@@ -84,6 +85,13 @@ protected:
     // Head and parts as one triangle strip each, in the current colour.
     void DrawBody(float headX, float headY, float headAngle, int look) const;
 };
+
+// A CheckCollision flag that no action reports and nothing in the game
+// passes: the own body is tested as while idle, but the neck touches only
+// within sSize - 2 rather than sSize + 6. It stays because the collision
+// rules answer it, and a test holds them to that, like the other parts of
+// the game that are kept though unused.
+constexpr int kTightNeckTest = -100;
 
 class TSnakeLiving : public TSnake {
 public:

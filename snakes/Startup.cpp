@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "Controls.h"
 #include "framework/GLTexture.h"
 #include "framework/Graphics.h"
 #include "framework/Pixmap.h"
@@ -60,7 +61,7 @@ int ReadSettings(const ConfigFile& cfg) {
     StartPunktzahl = value("General", "StartPunktzahl");
     FieldSize = TilesPerSide * 16;
     for (int row = 0; row < 2; ++row) {
-        const std::string section = "Control_Player" + std::to_string(row);
+        const std::string section = ControlSection(row);
         int r = value(section.c_str(), "ColorR"), g = value(section.c_str(), "ColorG"), b = value(section.c_str(), "ColorB");
         BrightenColor(r, g, b);
         PlayerColors[row] = {r / 255.0f, g / 255.0f, b / 255.0f};

@@ -1,7 +1,7 @@
 // Walls: the box test, and the drawing of a visible box.
-#include <GL/glew.h>
-
 #include "Wall.h"
+
+#include "Quad.h"
 
 TWandPtr TWand::Create(float x, float y, float w, float h, int vis) {
     auto wall = std::make_shared<TWand>();
@@ -20,18 +20,6 @@ int TWand::CheckCollision(float x, float y, float r) const {
 
 int TWand::Draw() {
     if (vis == 0) return 0;
-    glPushMatrix();
-    glTranslated(startX, startY, 0);
-    glBegin(GL_TRIANGLE_STRIP);
-    glTexCoord2d(0, 0);
-    glVertex2d(0, 0);
-    glTexCoord2d(0, 0.2);
-    glVertex2d(0, sizeY);
-    glTexCoord2d(0.2, 0);
-    glVertex2d(sizeX, 0);
-    glTexCoord2d(0.2, 0.2);
-    glVertex2d(sizeX, sizeY);
-    glEnd();
-    glPopMatrix();
+    DrawQuadAt(startX, startY, 0, 0, 0, sizeX, sizeY, {0, 0, 0.2, 0.2});
     return 0;
 }

@@ -11,7 +11,8 @@
 
 #include "ConfigFile.h"
 #include "Startup.h"
-#include "tests/snakes/RecordingChannel.h"
+#include "framework/KeyCodes.h"
+#include "tests/snakes/SilentSound.h"
 #include "tests/e2e/RunProgram.h"
 
 namespace {

@@ -7,39 +7,20 @@
 
 #include "GfxCheckLayout.h"
 #include "PictureLayout.h"
-#include "framework/Pixmap.h"
-#include "tests/e2e/RunProgram.h"
+#include "tests/snakes/CaptureTest.h"
 
 namespace {
 
-class GfxCheck : public ::testing::Test {
+class GfxCheck : public snakes_test::CaptureTest<GfxCheck> {
+public:
+    static snakes_test::CaptureRun Capture() {
+        return {SNAKES_GFXCHECK, "at 0 capture arena.png\nat 1 capture atlases.png\nlimit 2\n",
+                {"arena.png", "atlases.png"}};
+    }
+
 protected:
-    static void SetUpTestSuite() {
-        if (!std::getenv("DISPLAY")) return;
-        dir_ = new e2e::TempDir;
-        e2e::RunOptions run;
-        run.executable = SNAKES_GFXCHECK;
-        run.workingDirectory = dir_->Path();
-        run.environment["GAME_SCRIPT"] =
-            dir_->Write("script.txt", "at 0 capture arena.png\nat 1 capture atlases.png\nlimit 2\n");
-        run.environment["SDL_AUDIODRIVER"] = "dummy";
-        result_ = new e2e::RunResult(e2e::Run(run));
-        arena_ = fw::LoadPixmap(*dir_ / "arena.png");
-        atlases_ = fw::LoadPixmap(*dir_ / "atlases.png");
-    }
-    static void TearDownTestSuite() {
-        delete result_;
-        delete dir_;
-        arena_.reset();
-        atlases_.reset();
-    }
-    void SetUp() override {
-        if (!dir_) GTEST_SKIP() << "no X display";
-        ASSERT_EQ(result_->exitStatus, 0) << result_->Describe();
-        ASSERT_TRUE(arena_ && atlases_);
-        ASSERT_EQ(arena_->width, 1024);
-        ASSERT_EQ(arena_->height, 768);
-    }
+    static const fw::TPixmap& Arena() { return Shot(0); }
+    static const fw::TPixmap& Atlases() { return Shot(1); }
 
     static bool IsBackground(const fw::TPixmap& shot, int x, int y, int tolerance = 3) {
         const uint8_t* p = shot.PixelPtr(x, y);
@@ -59,18 +40,10 @@ protected:
         const uint8_t* q = shot.PixelPtr(x2, y2);
         return std::abs(p[0] - q[0]) <= 2 && std::abs(p[1] - q[1]) <= 2 && std::abs(p[2] - q[2]) <= 2;
     }
-
-    static e2e::TempDir* dir_;
-    static e2e::RunResult* result_;
-    static fw::TPixmapPtr arena_, atlases_;
 };
 
-e2e::TempDir* GfxCheck::dir_ = nullptr;
-e2e::RunResult* GfxCheck::result_ = nullptr;
-fw::TPixmapPtr GfxCheck::arena_, GfxCheck::atlases_;
-
 TEST_F(GfxCheck, ArenaFillsTheFieldWithBorderBlocksAroundTheFloor) {
-    const fw::TPixmap& shot = *arena_;
+    const fw::TPixmap& shot = Arena();
     // The field is window x 128 to 895, all 768 rows; the strips beside it
     // stay clear.
     for (int y : {0, 383, 767}) {
@@ -121,7 +94,7 @@ TEST_F(GfxCheck, FloorTilesAreOpaqueToTheirBottomAndRightEdges) {
 
 TEST_F(GfxCheck, TextCountsEveryByteButDrawsOnlyTheFontsCodes) {
     // "Bei" takes 0..24, the sharp s leaves 24..32 empty, "en:" follows.
-    const fw::TPixmap& shot = *arena_;
+    const fw::TPixmap& shot = Arena();
     const int x = gfxcheck::kByteTextX, y = gfxcheck::kByteTextY;
     EXPECT_GT(Drawn(shot, x, y, 24, 16), 20);
     EXPECT_EQ(Drawn(shot, x + 24, y, 8, 16), 0);
@@ -132,7 +105,7 @@ TEST_F(GfxCheck, TextCountsEveryByteButDrawsOnlyTheFontsCodes) {
 TEST_F(GfxCheck, TextAlignsOnItsPoint) {
     // Eight glyphs of 12: centred on x they cover x - 48 .. x + 48,
     // right-aligned they end at x.
-    const fw::TPixmap& shot = *atlases_;
+    const fw::TPixmap& shot = Atlases();
     const int x = gfxcheck::kAlignX;
     for (auto [y, left, right] : {std::tuple{gfxcheck::kCentredY, x - 48, x + 48}, {gfxcheck::kRightY, x - 96, x}}) {
         SCOPED_TRACE(y);
@@ -154,7 +127,7 @@ TEST_F(GfxCheck, TextAlignsOnItsPoint) {
 }
 
 TEST_F(GfxCheck, AtlasCellsHoldPicturesWhereTheGameDrawsAndAreClearElsewhere) {
-    const fw::TPixmap& shot = *atlases_;
+    const fw::TPixmap& shot = Atlases();
     for (const layout::Picture& e : layout::Pictures()) {
         SCOPED_TRACE(e.name);
         const gfxcheck::Atlas* atlas = nullptr;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "ConfigFile.h"
+#include "Controls.h"
 #include "Startup.h"
 #include "framework/KeyCodes.h"
 #include "tests/e2e/RunProgram.h"
@@ -129,7 +130,7 @@ TEST(ShippedConfig, IsInTheWritersOwnFormatWithEveryKey) {
     // none that the menus take (Enter, Escape).
     std::set<int> used;
     for (int player = 0; player < 2; ++player) {
-        const std::string section = "Control_Player" + std::to_string(player);
+        const std::string section = ControlSection(player);
         int rgb[3];
         const char* channels[3] = {"ColorR", "ColorG", "ColorB"};
         for (int i = 0; i < 3; ++i) {
@@ -139,12 +140,12 @@ TEST(ShippedConfig, IsInTheWritersOwnFormatWithEveryKey) {
             EXPECT_LE(rgb[i], 255);
         }
         EXPECT_GE(std::max({rgb[0], rgb[1], rgb[2]}), 200) << section;
-        for (const char* action : {"Left", "Right", "Choke", "TailHit", "BiteAttack"}) {
-            const int code = KeyCode(cfg->ReadEntry(section, action));
-            EXPECT_NE(code, 0) << section << " " << action;
+        for (const Control& control : kControls) {
+            const int code = KeyCode(cfg->ReadEntry(section, control.key));
+            EXPECT_NE(code, 0) << section << " " << control.key;
             EXPECT_NE(code, fw::KEY_RETURN);
             EXPECT_NE(code, fw::KEY_ESCAPE);
-            EXPECT_TRUE(used.insert(code).second) << section << " " << action << " shares its key";
+            EXPECT_TRUE(used.insert(code).second) << section << " " << control.key << " shares its key";
         }
     }
     EXPECT_NE(PlayerColors[0], PlayerColors[1]);
@@ -152,11 +153,11 @@ TEST(ShippedConfig, IsInTheWritersOwnFormatWithEveryKey) {
     // Player 1 on the arrow keys with Right Control for the tail slash,
     // player 2 on A, D, S, Q and W; both turn with the obvious pair.
     auto key = [&](int player, const char* action) {
-        return KeyCode(cfg->ReadEntry("Control_Player" + std::to_string(player), action));
+        return KeyCode(cfg->ReadEntry(ControlSection(player), action));
     };
     auto keys = [&](int player) {
         std::set<int> codes;
-        for (const char* action : {"Left", "Right", "Choke", "TailHit", "BiteAttack"}) codes.insert(key(player, action));
+        for (const Control& control : kControls) codes.insert(key(player, control.key));
         return codes;
     };
     EXPECT_EQ(keys(0), (std::set<int>{fw::KEY_LEFT, fw::KEY_RIGHT, fw::KEY_UP, fw::KEY_DOWN, fw::KEY_RCONTROL}));

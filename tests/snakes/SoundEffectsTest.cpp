@@ -8,20 +8,16 @@
 #include "Startup.h"
 #include "TextAndSound.h"
 #include "framework/Random.h"
-#include "tests/snakes/RecordingChannel.h"
+#include "tests/snakes/SilentSound.h"
 
 namespace {
 
-// A sound that hands out a new recording channel each time it plays.
-struct RecordingSound : fw::TSound {
-    std::vector<std::shared_ptr<snakes_test::RecordingChannel>> played;
-    fw::TChannelPtr Play() override { return played.emplace_back(std::make_shared<snakes_test::RecordingChannel>()); }
-};
+using snakes_test::SilentSound;
 
 class SoundEffectsTest : public ::testing::Test {
 protected:
-    std::shared_ptr<RecordingSound> drip = std::make_shared<RecordingSound>();
-    std::shared_ptr<RecordingSound> ouch = std::make_shared<RecordingSound>();
+    std::shared_ptr<SilentSound> drip = std::make_shared<SilentSound>();
+    std::shared_ptr<SilentSound> ouch = std::make_shared<SilentSound>();
 
     void SetUp() override {
         SoundEffects = {drip, ouch};

@@ -14,6 +14,7 @@
 #include "Startup.h"
 #include "Wall.h"
 #include "framework/Random.h"
+#include "tests/snakes/FreshWorld.h"
 
 namespace {
 
@@ -26,14 +27,7 @@ constexpr float kLeft = -3.5f, kRight = 3.5f, kNoTurn = 0;
 
 class AIScene : public ::testing::Test {
 protected:
-    void SetUp() override {
-        CreateWorldLists();
-        FrameTime = 100000;
-        SiegPunktzahl = 1000;
-        StartPunktzahl = 10;
-        PlayerCounter = 0;
-        fw::SeedRnd(1);
-    }
+    void SetUp() override { snakes_test::ResetWorld({.seed = 1}); }
     void TearDown() override { CreateWorldLists(); }
 
     // The four invisible border walls, as every game has them.

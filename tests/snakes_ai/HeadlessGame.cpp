@@ -15,23 +15,19 @@
 #include "Startup.h"
 #include "framework/Audio.h"
 #include "framework/Random.h"
+#include "tests/snakes/FreshWorld.h"
+#include "tests/snakes/SilentSound.h"
 
 namespace headless {
 
 namespace {
 
-// Effects that play nowhere; they give a channel, as a sound card would, so
-// the game draws the same random numbers as with sound.
-struct SilentSound : fw::TSound {
-    struct Channel : fw::TChannel {
-        void SetVolume(float) override {}
-        void SetRate(float) override {}
-        void SetPaused(bool) override {}
-        void Stop() override {}
-        bool Playing() const override { return false; }
-    };
-    fw::TChannelPtr Play() override { return std::make_shared<Channel>(); }
-};
+// An effect for a game of any length: it keeps none of its channels.
+fw::TSoundPtr Silent() {
+    auto sound = std::make_shared<snakes_test::SilentSound>();
+    sound->keepChannels = false;
+    return sound;
+}
 
 int64_t frameCount = 0;
 constexpr int32_t kStartTime = 100000;
@@ -39,13 +35,12 @@ constexpr int32_t kStartTime = 100000;
 }  // namespace
 
 void StartGame(const GameSetup& setup) {
-    SoundEffects = {std::make_shared<SilentSound>(), std::make_shared<SilentSound>()};
-    fw::SeedRnd(setup.seed);
-    StartPunktzahl = setup.lives;
-    SiegPunktzahl = std::numeric_limits<int>::max();
-    CreateWorldLists();
+    SoundEffects = {Silent(), Silent()};
+    snakes_test::ResetWorld({.frameTime = kStartTime,
+                             .seed = setup.seed,
+                             .startLives = setup.lives,
+                             .victoryLives = std::numeric_limits<int>::max()});
     frameCount = 0;
-    FrameTime = kStartTime;
     CurrentGame = TGame::Create(setup.humans, setup.computers);
 }
 

@@ -8,47 +8,23 @@
 #include <string>
 
 #include "FxCheckLayout.h"
-#include "framework/Pixmap.h"
-#include "tests/e2e/RunProgram.h"
+#include "tests/snakes/CaptureTest.h"
 
 namespace {
 
 using Pixel = std::function<bool(int r, int g, int b)>;
 
-class FxCheck : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        if (!std::getenv("DISPLAY")) return;
-        dir_ = new e2e::TempDir;
-        e2e::RunOptions run;
-        run.executable = SNAKES_FXCHECK;
-        run.workingDirectory = dir_->Path();
-        run.environment["GAME_SCRIPT"] =
-            dir_->Write("script.txt", "seed 7\nat 0 capture first.png\nat 1 capture second.png\nlimit 2\n");
-        run.environment["SDL_AUDIODRIVER"] = "dummy";
-        result_ = new e2e::RunResult(e2e::Run(run));
-        shots_[0] = fw::LoadPixmap(*dir_ / "first.png");
-        shots_[1] = fw::LoadPixmap(*dir_ / "second.png");
-    }
-    static void TearDownTestSuite() {
-        delete result_;
-        delete dir_;
-        shots_[0].reset();
-        shots_[1].reset();
-    }
-    void SetUp() override {
-        if (!dir_) GTEST_SKIP() << "no X display";
-        ASSERT_EQ(result_->exitStatus, 0) << result_->Describe();
-        for (const auto& shot : shots_) {
-            ASSERT_TRUE(shot);
-            ASSERT_EQ(shot->width, 1024);
-            ASSERT_EQ(shot->height, 768);
-        }
+class FxCheck : public snakes_test::CaptureTest<FxCheck> {
+public:
+    static snakes_test::CaptureRun Capture() {
+        return {SNAKES_FXCHECK, "seed 7\nat 0 capture first.png\nat 1 capture second.png\nlimit 2\n",
+                {"first.png", "second.png"}};
     }
 
+protected:
     // Pixels within half-side `half` of the field point that match.
     static int Count(int frame, fxcheck::Point at, int half, const Pixel& match) {
-        const fw::TPixmap& shot = *shots_[frame];
+        const fw::TPixmap& shot = Shot(frame);
         const int cx = static_cast<int>(at.x) + fxcheck::kFieldLeft, cy = static_cast<int>(at.y);
         int n = 0;
         for (int y = cy - half; y < cy + half; ++y)
@@ -62,15 +38,7 @@ protected:
         return std::abs(r - fxcheck::kBackground[0]) + std::abs(g - fxcheck::kBackground[1]) +
                    std::abs(b - fxcheck::kBackground[2]) > 12;
     }
-
-    static e2e::TempDir* dir_;
-    static e2e::RunResult* result_;
-    static fw::TPixmapPtr shots_[2];
 };
-
-e2e::TempDir* FxCheck::dir_ = nullptr;
-e2e::RunResult* FxCheck::result_ = nullptr;
-fw::TPixmapPtr FxCheck::shots_[2];
 
 TEST_F(FxCheck, TextIsARedRIPCentredOnItsPoint) {
     // Five glyphs of 12 by 18 from x - 30 to x + 30, from y down.
@@ -108,8 +76,8 @@ TEST_F(FxCheck, AParticleAtItsEndTimeIsDrawnInvisiblyAndGoneTheFrameAfter) {
     EXPECT_EQ(Count(0, fxcheck::kSpent, 40, NotBackground), 0);
     EXPECT_EQ(Count(1, fxcheck::kSpent, 40, NotBackground), 0);
     // 1 text, 5 chunks, 15 + 15 ring particles, 1 trail, 1 blood; the spent ring goes.
-    const auto lines = e2e::Lines(result_->out);
-    ASSERT_EQ(lines.size(), 2u) << result_->out;
+    const auto lines = e2e::Lines(Result().out);
+    ASSERT_EQ(lines.size(), 2u) << Result().out;
     EXPECT_EQ(lines[0].substr(0, 13), "particles 38 ");
     EXPECT_EQ(lines[1].substr(0, 13), "particles 23 ");
 }
@@ -127,8 +95,8 @@ TEST_F(FxCheck, ProjectilesShowTheSpatPartAndASpentOneOnceMore) {
     EXPECT_GT(Count(1, flying1, 8, green), 80);
     EXPECT_GT(Count(0, spent, 8, green), 80);
     EXPECT_EQ(Count(1, spent, 20, NotBackground), 0);
-    const auto lines = e2e::Lines(result_->out);
-    ASSERT_EQ(lines.size(), 2u) << result_->out;
+    const auto lines = e2e::Lines(Result().out);
+    ASSERT_EQ(lines.size(), 2u) << Result().out;
     EXPECT_EQ(lines[0].substr(13), "projectiles 1");
     EXPECT_EQ(lines[1].substr(13), "projectiles 1");
 }

@@ -14,17 +14,14 @@
 #include "Game.h"
 #include "Particles.h"
 #include "framework/Random.h"
+#include "tests/snakes/FreshWorld.h"
 
 namespace {
 
 class ParticlesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ParticleList = fw::CreateList<TPartikelPtr>();
-        FrameTime = 5000;
-        fw::SeedRnd(20261214);
-    }
-    void TearDown() override { ParticleList.reset(); }
+    void SetUp() override { snakes_test::ResetWorld({.frameTime = 5000, .seed = 20261214}); }
+    void TearDown() override { CreateWorldLists(); }
 
     static std::vector<TPartikelPtr> Listed() { return ParticleList->ToArray(); }
     template <typename T>

@@ -13,47 +13,25 @@
 #include "Startup.h"
 #include "Wall.h"
 #include "framework/Random.h"
+#include "tests/snakes/FreshWorld.h"
+#include "tests/snakes/SilentSound.h"
 
 namespace {
 
-// Counts the effects played; its channels take any setting.
-struct CountingSound : fw::TSound {
-    struct Channel : fw::TChannel {
-        void SetVolume(float) override {}
-        void SetRate(float) override {}
-        void SetPaused(bool) override {}
-        void Stop() override {}
-        bool Playing() const override { return true; }
-    };
-    int plays = 0;
-    fw::TChannelPtr Play() override {
-        ++plays;
-        return std::make_shared<Channel>();
-    }
-};
+using snakes_test::SilentSound;
 
 class ProjectilesTest : public ::testing::Test {
 protected:
-    std::shared_ptr<CountingSound> drip = std::make_shared<CountingSound>();
-    std::shared_ptr<CountingSound> ouch = std::make_shared<CountingSound>();
+    std::shared_ptr<SilentSound> drip = std::make_shared<SilentSound>();
+    std::shared_ptr<SilentSound> ouch = std::make_shared<SilentSound>();
 
     void SetUp() override {
-        CorpseList = fw::CreateList<TSnakePtr>();
-        WallList = fw::CreateList<TWandPtr>();
-        ParticleList = fw::CreateList<TPartikelPtr>();
-        PlayerList = fw::CreateList<TSpielerPtr>();
-        ProjectileList = fw::CreateList<TGeschossPtr>();
+        snakes_test::ResetWorld({.frameTime = 10000});
         SoundEffects = {drip, ouch};
-        FrameTime = 10000;
-        fw::SeedRnd(4711);
     }
     void TearDown() override {
         SoundEffects.clear();
-        CorpseList.reset();
-        WallList.reset();
-        ParticleList.reset();
-        PlayerList.reset();
-        ProjectileList.reset();
+        CreateWorldLists();
     }
 
     // A projectile as the choke action spits it: speed 2, player 1.

@@ -60,11 +60,7 @@ void Pass() {
 int main(int argc, char** argv) {
     return fw::RunProgram(argc, argv, [] {
         OpenGameScreen();
-        CorpseList = fw::CreateList<TSnakePtr>();
-        WallList = fw::CreateList<TWandPtr>();
-        ParticleList = fw::CreateList<TPartikelPtr>();
-        PlayerList = fw::CreateList<TSpielerPtr>();
-        ProjectileList = fw::CreateList<TGeschossPtr>();
+        CreateWorldLists();
         FrameTime = fw::MillisecondClock();
         MakeScene();
         Pass();

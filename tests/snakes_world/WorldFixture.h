@@ -23,6 +23,7 @@
 #include "framework/Random.h"
 #include "framework/sdl/Internal.h"
 #include "tests/e2e/RunProgram.h"
+#include "tests/snakes/FreshWorld.h"
 
 namespace world_test {
 
@@ -44,14 +45,8 @@ protected:
         dir_ = std::make_unique<e2e::TempDir>();
         dir_->Write("Config.ini", kConfig);
         ASSERT_EQ(chdir(dir_->Path().c_str()), 0);
-        CreateWorldLists();
-        FrameTime = 100000;
-        PlayerCounter = 0;
-        FieldSize = 768;
-        StartPunktzahl = 10;
-        SiegPunktzahl = 1000;
+        snakes_test::ResetWorld();
         PlayerColors = {{{0.25f, 0.9f, 0.37f}, {1.0f, 0.6f, 0.15f}}};
-        fw::SeedRnd(4711);
         fw::FlushKeys();
     }
     void TearDown() override {
