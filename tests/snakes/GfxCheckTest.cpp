@@ -82,7 +82,7 @@ TEST_F(GfxCheck, FloorTilesAreOpaqueToTheirBottomAndRightEdges) {
     // = 13% from the atlas pixel just past the cell. Were that pixel clear,
     // the background (40, 48, 72) would show through there by 13%: blue
     // above red by about 4 levels, under every tile of the field.
-    const fw::TPixmap& shot = *arena_;
+    const fw::TPixmap& shot = Arena();
     for (auto [j, i] : {std::pair{1, 1}, {20, 30}, {46, 46}})
         for (int y = 0; y < 16; ++y)
             for (int x = 0; x < 16; ++x) {
