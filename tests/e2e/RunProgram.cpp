@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -233,7 +234,7 @@ std::string TempDir::Write(const std::string& name, const std::string& text) con
     return path;
 }
 
-AudioPipe::AudioPipe(const std::string& path, size_t keepBytes) : path_(path), keep_(keepBytes) {
+AudioPipe::AudioPipe(const std::string& path) {
     if (mkfifo(path.c_str(), 0600) != 0) throw std::runtime_error("mkfifo " + path + ": " + std::strerror(errno));
     // Opening the reading end without waiting, then our own writer, lets the
     // program open its writer at any time without blocking.
@@ -242,25 +243,34 @@ AudioPipe::AudioPipe(const std::string& path, size_t keepBytes) : path_(path), k
     if (readFd_ < 0 || holdFd_ < 0) throw std::runtime_error("open " + path + ": " + std::strerror(errno));
     fcntl(readFd_, F_SETFL, fcntl(readFd_, F_GETFL) & ~O_NONBLOCK);
     reader_ = std::thread([this] {
-        char buffer[65536];
+        char buffer[65536 + sizeof(float)];
+        size_t carried = 0;  // bytes of a sample split between two reads
         for (;;) {
-            const ssize_t n = read(readFd_, buffer, sizeof buffer);
+            const ssize_t n = read(readFd_, buffer + carried, sizeof buffer - carried);
             if (n == 0) return;  // every writer closed
             if (n < 0) {
                 if (errno == EINTR) continue;
                 return;
             }
-            const size_t take = std::min(static_cast<size_t>(n), keep_ - kept_.size());
-            kept_.append(buffer, take);
+            const size_t bytes = carried + static_cast<size_t>(n);
+            const size_t whole = bytes / sizeof(float);
+            for (size_t i = 0; i < whole; ++i) {
+                float sample;
+                std::memcpy(&sample, buffer + i * sizeof(float), sizeof sample);
+                heard_.peak = std::max(heard_.peak, std::fabs(sample));
+            }
+            heard_.samples += whole;
+            carried = bytes - whole * sizeof(float);
+            std::memmove(buffer, buffer + whole * sizeof(float), carried);
         }
     });
 }
 
-const std::string& AudioPipe::Finish() {
+AudioPipe::Heard AudioPipe::Finish() {
     if (holdFd_ >= 0) close(holdFd_);
     holdFd_ = -1;
     if (reader_.joinable()) reader_.join();
-    return kept_;
+    return heard_;
 }
 
 AudioPipe::~AudioPipe() {

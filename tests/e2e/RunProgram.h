@@ -72,27 +72,29 @@ private:
     std::string path_;
 };
 
-// A named pipe for SDL's disk audio driver (SDL_DISKAUDIOFILE) that keeps
-// the first `keepBytes` the device writes and drains the rest, however long
-// the program runs and however fast the driver writes (SDL_DISKAUDIODELAY=0
-// writes as fast as it can until the device closes, which on a busy machine
-// would otherwise fill a file of gigabytes).
+// A named pipe for SDL's disk audio driver (SDL_DISKAUDIOFILE) that reads
+// everything the device writes as 32-bit float samples and keeps only their
+// count and their peak, however long the program runs and however fast the
+// driver writes (SDL_DISKAUDIODELAY=0 writes silence as fast as it can from
+// the moment the device opens, so a slow start-up writes many seconds of it
+// before the first sound, and a file of it could reach gigabytes).
 class AudioPipe {
 public:
-    AudioPipe(const std::string& path, size_t keepBytes);
+    struct Heard {
+        size_t samples = 0;  // every channel's samples counted apart
+        float peak = 0;      // the largest magnitude of any sample
+    };
+    explicit AudioPipe(const std::string& path);
     ~AudioPipe();
     AudioPipe(const AudioPipe&) = delete;
     AudioPipe& operator=(const AudioPipe&) = delete;
-    // Waits for every writer to close (call it after the program ended) and
-    // returns the bytes kept.
-    const std::string& Finish();
+    // Waits for every writer to close (call it after the program ended).
+    Heard Finish();
 
 private:
-    std::string path_;
-    size_t keep_;
     int readFd_ = -1;
     int holdFd_ = -1;  // our own writer, so the reader sees no end before the program's
-    std::string kept_;
+    Heard heard_;
     std::thread reader_;
 };
 

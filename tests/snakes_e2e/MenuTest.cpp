@@ -189,7 +189,7 @@ TEST(SnakesStartUp, WithoutADisplayEndsSayingSo) {
 
 // The music starts looping at the Musiklevel of the file: SDL's disk driver
 // writes what the program played (32-bit float, two channels, 48000 frames a
-// second), of which the first two seconds are judged.
+// second), all of which is heard.
 TEST(SnakesMusic, PlaysAtTheShippedLevelAndIsSilentAtZero) {
     const struct {
         const char* level;
@@ -197,21 +197,17 @@ TEST(SnakesMusic, PlaysAtTheShippedLevelAndIsSilentAtZero) {
     } cases[] = {{"50", true}, {"0", false}};
     for (const auto& c : cases) {
         Program program(WithValue(ShippedConfig(), "Musiklevel", c.level));
-        e2e::AudioPipe device(program / "out.raw", 2 * 48000 * 2 * sizeof(float));
+        e2e::AudioPipe device(program / "out.raw");
         auto r = program.Run("at 60 key hit KEY_ESCAPE\nlimit 80\n",
                              {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIODELAY", "0"},
                               {"SDL_DISKAUDIOFILE", program / "out.raw"}});
         ASSERT_EQ(r.exitStatus, 0) << r.Describe();
-        const std::string& bytes = device.Finish();
-        std::vector<float> samples(bytes.size() / sizeof(float));
-        std::copy_n(bytes.data(), samples.size() * sizeof(float), reinterpret_cast<char*>(samples.data()));
-        ASSERT_GT(samples.size(), 44100u) << "the device wrote less than half a second";
-        float peak = 0;
-        for (float s : samples) peak = std::max(peak, std::fabs(s));
+        const e2e::AudioPipe::Heard heard = device.Finish();
+        ASSERT_GT(heard.samples, 44100u) << "the device wrote less than half a second";
         if (c.heard) {
-            EXPECT_GT(peak, 0.1f) << "Musiklevel " << c.level;
+            EXPECT_GT(heard.peak, 0.1f) << "Musiklevel " << c.level;
         } else {
-            EXPECT_EQ(peak, 0.0f) << "Musiklevel " << c.level;
+            EXPECT_EQ(heard.peak, 0.0f) << "Musiklevel " << c.level;
         }
     }
 }
