@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "ConfigFile.h"
-#include "Controls.h"
+#include "Settings.h"
 #include "Harness.h"
 #include "Includes/GameObjectClass.h"
 #include "Includes/GameObjectsProviderClass.h"
@@ -107,8 +107,7 @@ void ConfigIni(const uint8_t* data, size_t size) {
     const std::map<std::string, ConfigFile::Pairs> read = *cfg->Data;
     ReadSettings(*cfg);
     ReloadSettings(cfg);
-    for (int player = 0; player < 2; ++player)
-        for (const Control& control : kControls) KeyCode(cfg->ReadEntry(ControlSection(player), control.key));
+    for (int player = 0; player < 2; ++player) ReadPlayerKeys(*cfg, player);
     cfg->changed = 1;
     ConfigFile::Close(cfg);
     ConfigFilePtr again = ConfigFile::LoadConfig("Config.ini");

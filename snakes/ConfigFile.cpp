@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "Startup.h"
 #include "framework/KeyCodes.h"
 #include "framework/Stream.h"
 #include "framework/TextFile.h"
@@ -95,17 +94,6 @@ ConfigFilePtr ConfigFile::LoadConfig(const std::string& path) {
     }
     store();
     return cfg;
-}
-
-int ReloadSettings(const ConfigFilePtr& given) {
-    ConfigFilePtr cfg = given ? given : ConfigFile::LoadConfig("Config.ini");
-    Musiklevel = fw::StringToInt(cfg->ReadEntry("Sound", "Musiklevel")) / 100.0f;
-    Soundlevel = fw::StringToInt(cfg->ReadEntry("Sound", "Soundlevel")) / 100.0f;
-    Spielerzahl = fw::StringToInt(cfg->ReadEntry("General", "Spielerzahl"));
-    KIzahl = fw::StringToInt(cfg->ReadEntry("General", "KIzahl"));
-    if (!given) ConfigFile::Close(cfg);
-    if (MusicChannel) MusicChannel->SetVolume(Musiklevel);
-    return 0;
 }
 
 int KeyCode(const std::string& name) { return fw::KeyCodeFromName(fw::Upper(name)); }

@@ -43,10 +43,6 @@ private:
     std::string unreadable_;
 };
 
-// Copies the volumes and player counts from cfg (or a freshly loaded
-// Config.ini when cfg is null) into their globals and sets the music volume.
-int ReloadSettings(const ConfigFilePtr& cfg);
-
 // The key code of a key name ("KEY_LEFT" -> 37, any case); 0 when unknown.
 int KeyCode(const std::string& name);
 // The first name of a key code in table order; "" when none.

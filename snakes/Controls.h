@@ -6,6 +6,7 @@
 #pragma once
 #include <array>
 #include <string>
+#include <tuple>
 #include <string_view>
 
 #include "Players.h"
@@ -20,7 +21,7 @@ struct Control {
 };
 
 // In the order of Config.ini and of the controls panel.
-inline constexpr std::array<Control, 5> kControls{{
+inline constexpr std::array<Control, std::tuple_size_v<ControlKeys>> kControls{{
     {"Left", "Drehung Links:", &TMenschlicherSpieler::KLeft, &TSnake::MOVE_Left, true},
     {"Right", "Drehung Rechts:", &TMenschlicherSpieler::KRight, &TSnake::MOVE_Right, true},
     {"Choke", "Spucken::", &TMenschlicherSpieler::KChoke, &TSnake::Choke, false},

@@ -7,6 +7,7 @@
 
 #include "AIPlayer.h"
 #include "Players.h"
+#include "Settings.h"
 #include "Startup.h"
 #include "Wall.h"
 #include "framework/Random.h"
@@ -77,7 +78,8 @@ int TGame::Init() {
         Color colour{1, 1, 1};
         if (i < static_cast<int>(PlayerColors.size()))
             colour = {PlayerColors[i][0], PlayerColors[i][1], PlayerColors[i][2]};
-        PlayerList->AddLast(TSpieler::AddHuman(i, colour));
+        // The keys as the file holds them now.
+        PlayerList->AddLast(TSpieler::AddHuman(i, colour, ReadPlayerKeys(i)));
     }
     for (int i = 0; i < KICount; ++i) {
         Color colour(3);

@@ -6,6 +6,7 @@
 #include "Particles.h"
 #include "Players.h"
 #include "Projectiles.h"
+#include "Settings.h"
 #include "Snake.h"
 #include "Startup.h"
 #include "TextAndSound.h"
@@ -80,7 +81,7 @@ int TGame::GameLoop() {
     if (fw::KeyHit(fw::KEY_ESCAPE)) {
         GameState = -1;
         // A fresh, unchanged copy: the state loop's closing writes nothing.
-        MainMenu->Config = ConfigFile::LoadConfig("Config.ini");
+        MainMenu->Config = ConfigFile::LoadConfig(kSettingsFile);
     }
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "Game.h"
 #include "Players.h"
 #include "Quad.h"
+#include "Settings.h"
 #include "Snake.h"
 #include "Startup.h"
 #include "TextAndSound.h"
@@ -66,7 +67,7 @@ void DrawControls(const ConfigFile& config, int player) {
 
 TMenue::TMenue() : TitleTex(TexLogo), nextIncrease(fw::MillisecondClock()) {
     const Color white{1, 1, 1, 0.65f};
-    mouseSnakeOwner_ = TSpieler::AddHuman(0, white);
+    mouseSnakeOwner_ = TSpieler::AddHuman(0, white, ReadPlayerKeys(0));
     MouseSnake = TSnakeLiving::Create(3, static_cast<float>(fw::MouseX()), static_cast<float>(fw::MouseY()),
                                       mouseSnakeOwner_, -135, -1, Color{});
     // Drawn without the immunity flicker: the menu never updates its buff.
@@ -78,14 +79,14 @@ TMenue::TMenue() : TitleTex(TexLogo), nextIncrease(fw::MillisecondClock()) {
 TMenuePtr TMenue::Create() {
     auto menu = std::make_shared<TMenue>();
     menu->MenueState = 0;
-    menu->Config = ConfigFile::LoadConfig("Config.ini");
+    menu->Config = ConfigFile::LoadConfig(kSettingsFile);
     return menu;
 }
 
 int TMenue::Draw() {
     ClearScreen();
     // After a game the file is opened again here.
-    if (!Config) Config = ConfigFile::LoadConfig("Config.ini");
+    if (!Config) Config = ConfigFile::LoadConfig(kSettingsFile);
     int result = 0;
     if (MenueState == 0) result = DrawMenu1();
     else if (MenueState == 1) DrawOptionsMenue();
@@ -261,7 +262,7 @@ int ShowInstructions() {
     const float top = -(ScreenHeight / 2);
     DrawTextGL("Anleitung: ", 0, top, 1);
     DrawTextGL("Zum Steuern nutze bitte die Tasten, welche im Hautpmenue angezeigt wurden.", 0, top + 40, 1);
-    DrawTextGL("Aendern kannst du das ganze in der datei \"Config.ini\"", 0, top + 60, 1);
+    DrawTextGL("Aendern kannst du das ganze in der datei \"" + std::string(kSettingsFile) + "\"", 0, top + 60, 1);
     DrawTextGL("Das Spielziel ist es, deine Leben auf " + fw::StringFromInt(SiegPunktzahl) + " zu erhoehen.", 0,
                top + 80, 1);
     DrawTextGL("Um das zu erreichen, musst du andere Schlangen fressen - Leichen gehen ebenso gut!", 0, top + 100, 1);

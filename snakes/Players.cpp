@@ -7,7 +7,6 @@
 #include "AIPlayer.h"
 #include "Actions.h"
 #include "Buffs.h"
-#include "ConfigFile.h"
 #include "Controls.h"
 #include "Game.h"
 #include "Geometry.h"
@@ -42,17 +41,14 @@ StartPoint RandomStartPoint() {
 
 }  // namespace
 
-TMenschlicherSpielerPtr TSpieler::AddHuman(int i, const Color& colour) {
+TMenschlicherSpielerPtr TSpieler::AddHuman(int, const Color& colour, const ControlKeys& keys) {
     auto human = std::make_shared<TMenschlicherSpieler>();
     human->index = ++PlayerCounter;
     if (!colour.empty()) human->color = colour;
     const StartPoint at = RandomStartPoint();
     // The argument colour, not the player's: an empty one makes a white snake.
     human->schlange = TSnakeLiving::Create(5, at.x, at.y, human, -1000, human->aussehen, colour);
-    // Each human has a section of its own; a missing one gives key code 0.
-    const ConfigFilePtr cfg = ConfigFile::LoadConfig("Config.ini");
-    const std::string section = ControlSection(i);
-    for (const Control& control : kControls) (*human).*control.code = KeyCode(cfg->ReadEntry(section, control.key));
+    for (std::size_t k = 0; k < kControls.size(); ++k) (*human).*kControls[k].code = keys[k];
     human->lives = static_cast<float>(StartPunktzahl);
     return human;
 }

@@ -2,11 +2,16 @@
 // most one living snake, counts its lives, and handles its snake's death and
 // respawn.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
 
 #include "WorldTypes.h"
+
+// A human player's key codes, one a control, in the order of the controls
+// table (Controls.h).
+using ControlKeys = std::array<int, 5>;
 
 class TSpieler : public std::enable_shared_from_this<TSpieler> {
 public:
@@ -29,7 +34,9 @@ public:
 
     int KillSnake();
     int RespawnSnake();
-    static TMenschlicherSpielerPtr AddHuman(int i, const Color& colour);
+    // Human player i (from 0), with the keys its caller read for it from
+    // i's section (ReadPlayerKeys).
+    static TMenschlicherSpielerPtr AddHuman(int i, const Color& colour, const ControlKeys& keys);
     static TAISpielerPtr AddAI(int i, const Color& colour);
     // Probe circle against all snakes and corpses: 0 free, 1 own body, 2
     // another snake, a corpse or a piece; hitX/hitY get the centre hit.

@@ -1,28 +1,19 @@
-// What snakes sets up once at start: the settings globals, the OpenGL screen
-// with its projection, the textures and the sounds' handles.
+// What snakes sets up once at start: the settings (Settings.h), the OpenGL
+// screen with its projection, the textures and the sounds' handles.
 #pragma once
 #include <array>
 #include <string>
 #include <vector>
 
-#include "ConfigFile.h"
+#include "Settings.h"
 #include "SnakesFiles.h"
 #include "framework/Audio.h"
 
-// Settings, read from Config.ini at start (ReloadSettings renews the volumes
-// and player counts while the menu runs).
+// The screen and the playing field (the rest of the settings: Settings.h).
 extern int ScreenWidth;     // 1024
 extern int ScreenHeight;    // 768
 extern int TilesPerSide;    // ScreenHeight / 16 = 48
 extern int FieldSize;       // TilesPerSide * 16 = 768, the side of the playing field
-extern float Musiklevel;    // music volume 0..1
-extern float Soundlevel;    // effect volume 0..1
-extern int Spielerzahl;     // human players
-extern int KIzahl;          // computer players
-extern int SiegPunktzahl;   // lives above which a player has won
-extern int StartPunktzahl;  // lives of every player at the start of a game
-// Red, green, blue 0..1 of human player 1 (row 0) and 2 (row 1).
-extern std::array<std::array<float, 3>, 2> PlayerColors;
 
 // OpenGL texture names of the six pictures.
 extern unsigned int TexLand, TexSchlange, TexPartikel, TexGUI, TexGuiText, TexLogo;
@@ -32,15 +23,6 @@ extern unsigned int TexLand, TexSchlange, TexPartikel, TexGUI, TexGuiText, TexLo
 extern fw::TSoundPtr MusicSound;
 extern fw::TChannelPtr MusicChannel;
 extern std::vector<fw::TSoundPtr> SoundEffects;
-
-// Raises a dark player colour (0..255 a channel) until its channels add up
-// to 127 or more, one step on each channel at a time, none above 255.
-void BrightenColor(int& r, int& g, int& b);
-// Sets the settings globals from cfg and returns the full-screen flag (0 or 1).
-int ReadSettings(const ConfigFile& cfg);
-// Reads Config.ini (creating it empty when missing) into the settings
-// globals; returns the full-screen flag.
-int LoadSettings();
 
 // Loads GLEW's entry points for the current OpenGL context. True when they
 // are usable; without a context it simply fails.

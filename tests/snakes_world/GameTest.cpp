@@ -1,5 +1,7 @@
 // Making a game: the player counts, the order and numbers of the players,
-// their colours, and the four border walls.
+// their colours and keys, and the four border walls.
+#include <fstream>
+
 #include "AIPlayer.h"
 #include "WorldFixture.h"
 
@@ -60,6 +62,31 @@ TEST_F(GameTest, HumansTakeTheColourRowsAndLaterOnesAreWhite) {
         }
         EXPECT_EQ(players[i]->schlange->color, players[i]->color);
     }
+}
+
+// Every new game reads its humans' keys from Config.ini as the file stands
+// then, each human from its own section.
+TEST_F(GameTest, EachGameReadsTheHumansKeysFromTheFileAsItStands) {
+    auto humans = [] {
+        std::vector<std::shared_ptr<TMenschlicherSpieler>> list;
+        for (const TSpielerPtr& p : *PlayerList) list.push_back(std::dynamic_pointer_cast<TMenschlicherSpieler>(p));
+        return list;
+    };
+    TGame::Create(2, 0);
+    auto made = humans();
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_EQ(made[0]->KLeft, 37);
+    EXPECT_EQ(made[0]->KBiteAttack, 40);
+    EXPECT_EQ(made[1]->KLeft, 65);
+    EXPECT_EQ(made[1]->KBiteAttack, 83);
+
+    std::ofstream(kSettingsFile, std::ios::binary | std::ios::trunc) << "[Control_Player0]\r\nLeft = KEY_J\r\n";
+    TGame::Create(2, 0);
+    made = humans();
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_EQ(made[0]->KLeft, 74);
+    EXPECT_EQ(made[0]->KBiteAttack, 0);
+    EXPECT_EQ(made[1]->KLeft, 0);
 }
 
 TEST_F(GameTest, EveryGameHasExactlyTheFourBorderWalls) {

@@ -1,7 +1,6 @@
 // Players: making them, their keys, lives, death, respawn and buff expiry,
 // and the probes of the computer players.
 #include <cmath>
-#include <fstream>
 
 #include "AIPlayer.h"
 #include "WorldFixture.h"
@@ -13,7 +12,7 @@ using PlayerPtr = std::shared_ptr<TMenschlicherSpieler>;
 
 class PlayersTest : public World {};
 
-TEST_F(PlayersTest, AddHumanDrawsInItsOrderAndReadsItsSection) {
+TEST_F(PlayersTest, AddHumanDrawsInItsOrderAndTakesItsKeys) {
     StartPunktzahl = 7;
     // The draws: the player's colour and look, y, x, the snake's heading, the
     // snake's own default colour and look.
@@ -24,7 +23,7 @@ TEST_F(PlayersTest, AddHumanDrawsInItsOrderAndReadsItsSection) {
     const int y = fw::Rand(64, 704), x = fw::Rand(64, 704);
     const float heading = static_cast<float>(fw::Rnd(0, 359.9999));
     fw::SeedRnd(99);
-    const auto human = TSpieler::AddHuman(0, {});
+    const auto human = TSpieler::AddHuman(0, {}, {});
     EXPECT_EQ(human->color, (Color{colour[0], colour[1], colour[2]}));
     EXPECT_EQ(human->aussehen, look);
     ASSERT_NE(human->schlange, nullptr);
@@ -41,28 +40,31 @@ TEST_F(PlayersTest, AddHumanDrawsInItsOrderAndReadsItsSection) {
     EXPECT_EQ(PlayerList->Count(), 0u);  // not listed by AddHuman
 
     const Color green{0.25f, 0.9f, 0.37f};
-    const auto second = TSpieler::AddHuman(1, green);
+    // The keys, given in the order left, right, choke, tail slash, bite.
+    const auto second = TSpieler::AddHuman(1, green, {37, 39, 38, 163, 40});
     EXPECT_EQ(second->index, 2);
     EXPECT_EQ(second->color, green);
     EXPECT_EQ(second->schlange->color, green);
+    EXPECT_EQ(second->KLeft, 37);
+    EXPECT_EQ(second->KRight, 39);
+    EXPECT_EQ(second->KChoke, 38);
+    EXPECT_EQ(second->KTailHit, 163);
+    EXPECT_EQ(second->KBiteAttack, 40);
+}
 
+// Each human's keys come from a section of its own; a missing section or
+// key gives 0. Read from settings in memory: no file is involved.
+TEST_F(PlayersTest, KeysAreReadFromThePlayersOwnSection) {
+    const ConfigFilePtr cfg = KeySettings();
     struct Keys {
-        int i, left, right, choke, tail, bite;
-    } keys[] = {{0, 37, 39, 38, 163, 40}, {1, 65, 68, 87, 81, 83}, {2, 0, 0, 0, 0, 0}};
-    for (const Keys& k : keys) {
-        const auto h = TSpieler::AddHuman(k.i, green);
-        EXPECT_EQ(h->KLeft, k.left) << k.i;
-        EXPECT_EQ(h->KRight, k.right) << k.i;
-        EXPECT_EQ(h->KChoke, k.choke) << k.i;
-        EXPECT_EQ(h->KTailHit, k.tail) << k.i;
-        EXPECT_EQ(h->KBiteAttack, k.bite) << k.i;
-    }
+        int i;
+        ControlKeys codes;  // left, right, choke, tail slash, bite
+    } keys[] = {{0, {37, 39, 38, 163, 40}}, {1, {65, 68, 87, 81, 83}}, {2, {0, 0, 0, 0, 0}}};
+    for (const Keys& k : keys) EXPECT_EQ(ReadPlayerKeys(*cfg, k.i), k.codes) << k.i;
     // A third human reads a section of its own when there is one.
-    std::ofstream("Config.ini", std::ios::app) << "\r\n[Control_Player2]\r\nLeft = KEY_J\r\nBiteAttack = KEY_K\r\n";
-    const auto third = TSpieler::AddHuman(2, green);
-    EXPECT_EQ(third->KLeft, 74);
-    EXPECT_EQ(third->KBiteAttack, 75);
-    EXPECT_EQ(third->KRight, 0);
+    cfg->WriteData("Control_Player2", "Left", "KEY_J");
+    cfg->WriteData("Control_Player2", "BiteAttack", "KEY_K");
+    EXPECT_EQ(ReadPlayerKeys(*cfg, 2), (ControlKeys{74, 0, 0, 0, 75}));
 }
 
 TEST_F(PlayersTest, AddAIGivesTheSnakeThePlayersColour) {

@@ -1,19 +1,25 @@
 // A fresh game world for each test: empty world lists, a fixed FrameTime, a
 // seeded generator, known settings, no keys held, and a working folder of
-// its own whose Config.ini gives the humans their keys.
+// its own whose Config.ini gives the humans of a game (TGame::Create) their
+// keys.
 #pragma once
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <climits>
+#include <cstddef>
 #include <memory>
 #include <string>
 
 #include "Actions.h"
 #include "Buffs.h"
+#include "ConfigFile.h"
+#include "Controls.h"
 #include "Game.h"
 #include "Particles.h"
 #include "Players.h"
+#include "Settings.h"
 #include "Snake.h"
 #include "Startup.h"
 #include "Wall.h"
@@ -27,11 +33,33 @@
 
 namespace world_test {
 
-// Keys of the first two humans; no section for a third.
-inline const char* kConfig =
-    "[Control_Player0]\r\nLeft = KEY_LEFT\r\nRight = KEY_RIGHT\r\nChoke = KEY_UP\r\nTailHit = KEY_RCONTROL\r\n"
-    "BiteAttack = KEY_DOWN\r\n\r\n"
-    "[Control_Player1]\r\nLeft = KEY_A\r\nRight = KEY_D\r\nChoke = KEY_W\r\nTailHit = KEY_Q\r\nBiteAttack = KEY_S\r\n";
+// The key names of the first two humans, in the order of the controls
+// table; there is no section for a third.
+inline const std::array<std::array<const char*, 5>, 2> kKeyNames = {{
+    {"KEY_LEFT", "KEY_RIGHT", "KEY_UP", "KEY_RCONTROL", "KEY_DOWN"},
+    {"KEY_A", "KEY_D", "KEY_W", "KEY_Q", "KEY_S"},
+}};
+
+// Those keys as settings in memory, never written.
+inline ConfigFilePtr KeySettings() {
+    auto cfg = std::make_shared<ConfigFile>();
+    for (int player = 0; player < 2; ++player)
+        for (std::size_t k = 0; k < kControls.size(); ++k)
+            cfg->WriteData(ControlSection(player), kControls[k].key, kKeyNames[player][k]);
+    return cfg;
+}
+
+// The same as the text of a Config.ini.
+inline std::string KeySettingsText() {
+    std::string text;
+    for (int player = 0; player < 2; ++player) {
+        text += "[" + ControlSection(player) + "]\r\n";
+        for (std::size_t k = 0; k < kControls.size(); ++k)
+            text += std::string(kControls[k].key) + " = " + kKeyNames[player][k] + "\r\n";
+        text += "\r\n";
+    }
+    return text;
+}
 
 // The taper of a five-part snake, neck first.
 constexpr float kFiveRadii[5] = {8, 7.04f, 6.08f, 5.12f, 4.16f};
@@ -43,7 +71,7 @@ protected:
         ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
         oldDir_ = cwd;
         dir_ = std::make_unique<e2e::TempDir>();
-        dir_->Write("Config.ini", kConfig);
+        dir_->Write(kSettingsFile, KeySettingsText());
         ASSERT_EQ(chdir(dir_->Path().c_str()), 0);
         snakes_test::ResetWorld();
         PlayerColors = {{{0.25f, 0.9f, 0.37f}, {1.0f, 0.6f, 0.15f}}};
