@@ -4,7 +4,6 @@
 #include <fstream>
 
 #include "ConfigFile.h"
-#include "Settings.h"
 #include "Harness.h"
 #include "Includes/GameObjectClass.h"
 #include "Includes/GameObjectsProviderClass.h"
@@ -13,6 +12,7 @@
 #include "Includes/INIWriter.h"
 #include "Includes/MapPackClass.h"
 #include "Includes/PlayerClass.h"
+#include "Settings.h"
 #include "Startup.h"
 #include "framework/Numbers.h"
 #include "framework/Pixmap.h"
@@ -102,15 +102,15 @@ void IniFile(const uint8_t* data, size_t size) {
 // them, the key names looked up, written back, read again: the same sections
 // and pairs must come back.
 void ConfigIni(const uint8_t* data, size_t size) {
-    WriteInput("Config.ini", data, size);
-    ConfigFilePtr cfg = ConfigFile::LoadConfig("Config.ini");
+    WriteInput(kSettingsFile, data, size);
+    ConfigFilePtr cfg = ConfigFile::LoadConfig(kSettingsFile);
     const std::map<std::string, ConfigFile::Pairs> read = *cfg->Data;
     ReadSettings(*cfg);
     ReloadSettings(cfg);
     for (int player = 0; player < 2; ++player) ReadPlayerKeys(*cfg, player);
     cfg->changed = 1;
     ConfigFile::Close(cfg);
-    ConfigFilePtr again = ConfigFile::LoadConfig("Config.ini");
+    ConfigFilePtr again = ConfigFile::LoadConfig(kSettingsFile);
     Check(*again->Data == read, "Config.ini does not read back as it was written");
 }
 

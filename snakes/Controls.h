@@ -6,8 +6,8 @@
 #pragma once
 #include <array>
 #include <string>
-#include <tuple>
 #include <string_view>
+#include <tuple>
 
 #include "Players.h"
 #include "Snake.h"
