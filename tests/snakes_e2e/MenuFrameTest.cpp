@@ -3,6 +3,7 @@
 // by the menu frame starts a game as the start button does, and the options
 // page (which nothing in the program opens) takes its tabs and leaves on
 // Escape.
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -23,7 +24,13 @@ namespace {
 
 class MenuFrame : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { OpenGameScreen(); }
+    // The pointer is placed by the test alone: the real pointer of the shared
+    // display would move it whenever the window's own events come in (as it
+    // opens under the pointer, later on a busy machine).
+    static void SetUpTestSuite() {
+        OpenGameScreen();
+        SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
+    }
 
     void SetUp() override {
         oldDir_ = std::filesystem::current_path();
