@@ -51,7 +51,7 @@ std::vector<float> PlayOnDisk(const std::string& sound, float volume, float rate
     e2e::TempDir dir;
     e2e::RunOptions run;
     run.executable = AUDIO_DISK_PLAYER;
-    run.arguments = {SoundPath(sound), "0", std::to_string(volume), std::to_string(rate), "100000"};
+    run.arguments = {SoundPath(sound), std::to_string(volume), std::to_string(rate), "100000"};
     run.environment = {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIODELAY", "0"}, {"SDL_DISKAUDIOFILE", dir / "out.raw"}};
     run.timeoutSeconds = 120;
     const e2e::RunResult result = e2e::Run(run);
