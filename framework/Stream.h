@@ -71,11 +71,14 @@ private:
 TStreamPtr ReadFile(const std::string& url);
 // Saves a file: the bytes written are kept until Close, which writes them to
 // a temporary file renamed over the file, so that a failed save leaves the
-// old file whole; in a folder that takes no new file, into the file itself,
-// after claiming its room (framework/core/FileWrite.cpp). A symbolic link is
-// written through, to the file it names; a file that cannot be opened for
-// writing is left as it is. Null when the file cannot be saved; the failure
-// has then been reported (ReportSaveFailure), as has a failed Close.
+// old file whole and the new one keeps the old one's owner and permissions;
+// in a folder that takes no new file, into the file itself, putting the old
+// bytes back when that fails (framework/core/FileWrite.cpp). A symbolic link
+// is written through, to the file it names, unless another user made it in a
+// shared sticky folder; a file that cannot be opened for writing, or has no
+// write permission for anyone, is left as it is. Null when the file cannot be
+// saved; the failure has then been reported (ReportSaveFailure), as has a
+// failed Close.
 TStreamPtr WriteFile(const std::string& path);
 // Closes a stream (see TStream::Close).
 bool CloseFile(const TStreamPtr& stream);
@@ -88,6 +91,11 @@ void ReportSaveFailure(const std::string& path, const std::string& reason);
 // True when the program's last save failed; the program then ends with
 // status 1.
 bool LastSaveFailed();
+// For tests: called with the name of each step of an in-place save ("read",
+// "claimed", "written", "cut"), so that a test can end the process there as
+// a kill would. Null (the default) for none.
+using SaveStepHook = void (*)(const char* step);
+void SetSaveStepHook(SaveStepHook hook);
 
 // Free-function forms used by the game code.
 inline int32_t ReadInt(const TStreamPtr& s) { return s->ReadInt(); }

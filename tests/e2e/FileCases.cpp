@@ -37,8 +37,13 @@ std::string SharedCopy(const std::string& path, const std::string& folder) {
 
 }  // namespace
 
-RunOptions AsOrdinaryUser(RunOptions run, bool needsDisplay, const std::string& sharedFolder) {
+RunOptions AsOrdinaryUser(RunOptions run, const std::string& sharedFolder) {
     if (!RunningAsRoot()) return run;
+    // No X server of its own: that user could not reach the test's, and one
+    // started for it outlived its run when several such runs met. A scripted
+    // run without a display draws on SDL's offscreen driver.
+    run.unset.insert(run.unset.end(), {"DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "SDL_VIDEODRIVER"});
+    run.environment.erase("SDL_VIDEODRIVER");
     if (const char* preload = std::getenv("LD_PRELOAD"); preload && *preload && !run.environment.count("LD_PRELOAD"))
         run.environment["LD_PRELOAD"] = SharedCopy(preload, sharedFolder);
     const char* lsan = std::getenv("LSAN_OPTIONS");
@@ -50,7 +55,6 @@ RunOptions AsOrdinaryUser(RunOptions run, bool needsDisplay, const std::string& 
         run.environment["LSAN_OPTIONS"] = options;
     }
     std::vector<std::string> arguments = {"-u", "nobody", "--"};
-    if (needsDisplay) arguments.insert(arguments.end(), {"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24"});
     arguments.push_back(run.executable);
     arguments.insert(arguments.end(), run.arguments.begin(), run.arguments.end());
     run.executable = "/usr/sbin/runuser";

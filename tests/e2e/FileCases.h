@@ -10,12 +10,12 @@ namespace e2e {
 
 bool RunningAsRoot();
 
-// The run as an ordinary user: as root, through "runuser -u nobody" (with an
-// X server of that user's own when the program needs a display); otherwise
-// as it is. The folders the program uses must be open to that user (Share).
-// What the sanitizer pass preloads and its leak suppressions are copied into
-// sharedFolder, which that user can read, wherever the build lies.
-RunOptions AsOrdinaryUser(RunOptions run, bool needsDisplay, const std::string& sharedFolder);
+// The run as an ordinary user: as root, through "runuser -u nobody" and
+// without a display (a scripted game then runs on SDL's offscreen driver);
+// otherwise as it is. The folders the program uses must be open to that user
+// (Share). What the sanitizer pass preloads and its leak suppressions are
+// copied into sharedFolder, which that user can read, wherever the build lies.
+RunOptions AsOrdinaryUser(RunOptions run, const std::string& sharedFolder);
 
 // Lets the ordinary user of AsOrdinaryUser into a folder or file (mode 0755,
 // or 0777 with writable); as root, GiveToOrdinaryUser makes that user the

@@ -176,7 +176,7 @@ TEST(SnakesSettingsFile, EveryKindOfFileIsReadSavedOrKeptAndFailuresAreSaid) {
                 ASSERT_TRUE(e2e::GiveToOrdinaryUser(config));
                 ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
             }
-            run = e2e::AsOrdinaryUser(run, true, dir.Path());
+            run = e2e::AsOrdinaryUser(run, dir.Path());
         }
         if (disk) disk->Fill();
 

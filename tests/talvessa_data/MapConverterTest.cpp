@@ -69,7 +69,7 @@ TEST(MapConverter, WritesTheMapWholeOrSaysWhyNot) {
         if (c.out == Out::ReadOnlyFile) {
             ASSERT_TRUE(e2e::Share(dir.Path()) && e2e::Share(maps, true) && e2e::Share(dir / "map.txt"));
             ASSERT_EQ(::chmod(out.c_str(), 0444), 0);
-            run = e2e::AsOrdinaryUser(run, false, dir.Path());
+            run = e2e::AsOrdinaryUser(run, dir.Path());
         }
         if (disk) disk->Fill();
         const e2e::RunResult r = e2e::Run(run);
