@@ -13,13 +13,6 @@
 
 namespace e2e {
 
-namespace {
-
-constexpr uid_t kNobody = 65534;
-constexpr gid_t kNogroup = 65534;
-
-}  // namespace
-
 bool RunningAsRoot() { return ::geteuid() == 0; }
 
 namespace {
@@ -65,7 +58,7 @@ RunOptions AsOrdinaryUser(RunOptions run, const std::string& sharedFolder) {
 bool Share(const std::string& path, bool writable) { return ::chmod(path.c_str(), writable ? 0777 : 0755) == 0; }
 
 bool GiveToOrdinaryUser(const std::string& path) {
-    return !RunningAsRoot() || ::chown(path.c_str(), kNobody, kNogroup) == 0;
+    return !RunningAsRoot() || ::chown(path.c_str(), kOrdinaryUser, kOrdinaryGroup) == 0;
 }
 
 FullDisk::FullDisk(const std::string& folder, int kibibytes) : folder_(folder) {

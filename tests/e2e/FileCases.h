@@ -10,6 +10,10 @@ namespace e2e {
 
 bool RunningAsRoot();
 
+// The ordinary user of AsOrdinaryUser and its group.
+constexpr unsigned kOrdinaryUser = 65534;
+constexpr unsigned kOrdinaryGroup = 65534;
+
 // The run as an ordinary user: as root, through "runuser -u nobody" and
 // without a display (a scripted game then runs on SDL's offscreen driver);
 // otherwise as it is. The folders the program uses must be open to that user

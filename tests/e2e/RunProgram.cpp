@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -74,6 +75,15 @@ struct Pipe {
         const int e = errno;
         (void)!write(status.fd[1], &e, sizeof e);
         _exit(127);
+    }
+    if (options.fileSizeLimit >= 0) {
+        const rlim_t limit = static_cast<rlim_t>(options.fileSizeLimit);
+        const struct rlimit fsize = {limit, limit};
+        if (setrlimit(RLIMIT_FSIZE, &fsize) != 0) {
+            const int e = errno;
+            (void)!write(status.fd[1], &e, sizeof e);
+            _exit(127);
+        }
     }
     execvpe(argv[0], argv, envp);
     const int e = errno;

@@ -30,6 +30,9 @@ struct RunOptions {
     // A child still running after this long is killed (with the processes
     // it started) and the result says timedOut.
     double timeoutSeconds = 60;
+    // The child's limit on the size of a file it writes (RLIMIT_FSIZE), in
+    // bytes; negative: the test's own.
+    long long fileSizeLimit = -1;
 };
 
 struct RunResult {

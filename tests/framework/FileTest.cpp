@@ -2,6 +2,7 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -292,6 +293,127 @@ TEST_F(Files, TypesSizesAndListing) {
     EXPECT_TRUE(fw::DeleteFile(Path("a.mmp")));
     EXPECT_FALSE(fw::DeleteFile(Path("a.mmp")));
     EXPECT_EQ(fw::FileType(Path("a.mmp")), fw::FILETYPE_NONE);
+}
+
+// Runs a save in a child process, as the ordinary user "nobody" when the test
+// runs as root (who may make files in any folder); its exit status, or -1
+// when it did not exit.
+template <typename Save>
+int InChildProcess(Save save) {
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(120);
+        ::_exit(save());
+    }
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+// A file in a folder that takes no new file: a save writes it in place.
+class InPlaceSave : public Files {
+protected:
+    void SetUp() override {
+        Files::SetUp();
+        target_ = Path("Config.ini");
+    }
+    void TearDown() override {
+        std::filesystem::permissions(dir_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
+        Files::TearDown();
+    }
+    // The old text in place, the folder closed to new files.
+    void Prepare(const std::string& old) {
+        Put(target_, old);
+        ASSERT_EQ(::chmod(target_.c_str(), 0666), 0);
+        ASSERT_EQ(::chmod(dir_.c_str(), 0555), 0);
+    }
+    std::string target_;
+};
+
+std::string g_killStep;  // the step at which the child "is killed"
+
+void KillAtStep(const char* step) {
+    if (g_killStep == step) ::_exit(0);
+}
+
+
+// A save killed at any step of writing in place leaves text the program can
+// read and save again: the old text until the new is written, then the new
+// one, over the old one's tail until it is cut. Never bytes that were in
+// neither, such as the padding of room claimed ahead.
+TEST_F(InPlaceSave, KilledAtAnyStepLeavesOldOrNewTextNeverPadding) {
+    const std::string shortText = "[Sound]\r\nSoundlevel = 9\r\n";
+    const std::string longText = "[Sound]\r\nSoundlevel = 10\r\nMusiklevel = 50\r\n";
+    const struct {
+        const char* step;
+        const std::string& old;
+        const std::string& now;
+        std::string left;  // worked out from the two texts
+    } cases[] = {
+        {"read", shortText, longText, shortText},
+        {"claimed", shortText, longText, shortText},
+        {"written", shortText, longText, longText},
+        {"cut", shortText, longText, longText},
+        {"claimed", longText, shortText, longText},
+        // The new text, then what is left of the old beyond its length.
+        {"written", longText, shortText, shortText + longText.substr(shortText.size())},
+        {"cut", longText, shortText, shortText},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.step) + (c.now.size() > c.old.size() ? ", growing" : ", shrinking"));
+        TearDown();
+        SetUp();
+        Prepare(c.old);
+        g_killStep = c.step;
+        const int status = InChildProcess([&] {
+            fw::SetSaveStepHook(KillAtStep);
+            auto out = fw::WriteFile(target_);
+            if (!out) return 2;
+            out->WriteBytes(c.now.data(), static_cast<int64_t>(c.now.size()));
+            out->Close();
+            return 3;  // the step never came
+        });
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(Content(target_), c.left);
+        EXPECT_EQ(Listing(), std::vector<std::string>{"Config.ini"});
+    }
+}
+
+// A write in place that fails part-way (here at the file size limit) puts
+// the old bytes back and says so.
+TEST_F(InPlaceSave, FailedWriteInPlacePutsTheOldBytesBack) {
+    const std::string old = "[Sound]\r\nSoundlevel = 80\r\n";
+    Prepare(old);
+    const int status = InChildProcess([&] {
+        const struct rlimit limit = {old.size() + 4, old.size() + 4};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 4;
+        auto out = fw::WriteFile(target_);
+        if (!out) return 2;
+        const std::string now(old.size() + 100, 'n');
+        out->WriteBytes(now.data(), static_cast<int64_t>(now.size()));
+        return out->Close() || !fw::LastSaveFailed() ? 3 : 0;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(Content(target_), old);
+}
+
+// Two saves of one file at once: the one that ends first leaves the other's
+// temporary file alone, and both are put in place in turn.
+TEST_F(Files, TwoSavesOfOneFileAtOnceBothSucceed) {
+    const std::string target = Path("Config.ini");
+    Put(target, "old");
+    auto first = fw::WriteFile(target);
+    auto second = fw::WriteFile(target);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    second->WriteLine("second");
+    EXPECT_TRUE(second->Close());
+    EXPECT_EQ(Content(target), "second\r\n");
+    first->WriteLine("first");
+    EXPECT_TRUE(first->Close());
+    EXPECT_EQ(Content(target), "first\r\n");
+    EXPECT_EQ(Listing(), std::vector<std::string>{"Config.ini"});
 }
 
 }  // namespace

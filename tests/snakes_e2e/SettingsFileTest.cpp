@@ -4,6 +4,8 @@
 // menu and leaves; what the file holds then, the exit status and what the
 // console said are checked.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,7 +39,12 @@ enum class FileKind {
     ReadOnlyFile,    // `before`, read-only, in a folder the player may write
     ReadOnlyFolder,  // `before`, writable, in a folder the player may not write
     FullDisk,        // `before` on a disk with no room left
-    Leftover,        // `before`, beside temporary files of a killed save and files of the player's
+    Leftover,        // `before`, beside temporary files of a killed save and files of the player's,
+                     // and a temporary file of a save that still runs (locked)
+    ReadOnlyForAll,  // `before`, with no write permission for anyone, saved by the administrator
+    OtherUsers,      // `before`, another user's, with set-user-ID and set-group-ID bits, saved by the administrator
+    SizeLimited,     // `before`, writable, in a folder the player may not write, and a file size
+                     // limit of its own size
 };
 
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {
@@ -51,6 +58,9 @@ std::string Utf16(const std::string& text) {
     for (char c : text) out += std::string{c, '\0'};
     return out;
 }
+
+// A temporary file whose save still runs: its writer holds a lock on it.
+const char kRunningSave[] = "Config.ini.saving-Runs01";
 
 int Count(const std::string& text, const std::string& part) {
     int n = 0;
@@ -115,7 +125,14 @@ TEST(SnakesSettingsFile, EveryKindOfFileIsReadSavedOrKeptAndFailuresAreSaid) {
         {"full disk", FileKind::FullDisk, shipped, kChangeSoundLevel, shipped, 1, {noSave + "No space left on device"},
          {"fill"}},
         {"leftover of a killed save", FileKind::Leftover, shipped, kChangeSoundLevel, saved, 0, {},
-         {"Config.ini.saving-old", "Config.ini.backup", "Config.ini.saving-Ab12C_"}},
+         {"Config.ini.saving-old", "Config.ini.backup", "Config.ini.saving-Ab12C_", kRunningSave}},
+        {"read-only for all, saved as root", FileKind::ReadOnlyForAll, shipped, kChangeSoundLevel, shipped, 1,
+         {noSave + "Permission denied"}},
+        {"another user's file, saved as root", FileKind::OtherUsers, shipped, kChangeSoundLevel, saved, 0, {}},
+        // 9 -> 10 grows the file by a byte, beyond the limit: the old bytes
+        // written over in place are put back.
+        {"in place beyond a file size limit", FileKind::SizeLimited, WithValue(shipped, "Soundlevel", "9"),
+         kChangeSoundLevel, WithValue(shipped, "Soundlevel", "9"), 1, {noSave + "File too large"}},
     };
 
     for (const auto& c : cases) {
@@ -128,6 +145,11 @@ TEST(SnakesSettingsFile, EveryKindOfFileIsReadSavedOrKeptAndFailuresAreSaid) {
         // Room for the program and a little more, mounted before anything
         // goes into the folder.
         std::optional<e2e::FullDisk> disk;
+        const bool asRoot = c.setup == FileKind::ReadOnlyForAll || c.setup == FileKind::OtherUsers;
+        if ((c.setup == FileKind::FullDisk || asRoot) && !e2e::RunningAsRoot()) {
+            std::printf("skipped: %s needs root (CI runs as root)\n", c.name);
+            continue;
+        }
         if (c.setup == FileKind::FullDisk) {
             disk.emplace(folder, static_cast<int>(fs::file_size(SNAKES_PROGRAM) / 1024) + 64);
             if (!disk->Mounted()) {
@@ -159,13 +181,27 @@ TEST(SnakesSettingsFile, EveryKindOfFileIsReadSavedOrKeptAndFailuresAreSaid) {
                 dir.Write("snakes/Config.ini", c.before);
                 break;
         }
+        // The running save's lock, held while the program runs.
+        int runningSave = -1;
+        if (c.setup == FileKind::Leftover) {
+            runningSave = ::open((folder + "/" + kRunningSave).c_str(), O_RDONLY | O_CLOEXEC);
+            ASSERT_EQ(::flock(runningSave, LOCK_EX), 0);
+        }
+        if (c.setup == FileKind::ReadOnlyForAll) {
+            ASSERT_EQ(::chmod(config.c_str(), 0444), 0);
+        }
+        if (c.setup == FileKind::OtherUsers) {
+            ASSERT_TRUE(e2e::GiveToOrdinaryUser(config));
+            ASSERT_EQ(::chmod(config.c_str(), 06664), 0);
+        }
 
         e2e::RunOptions run;
         run.executable = program;
         run.environment["GAME_SCRIPT"] = dir.Write("script.txt", c.script);
         run.workingDirectory = dir.Path();
         run.timeoutSeconds = 120;
-        const bool ordinaryUser = c.setup == FileKind::ReadOnlyFile || c.setup == FileKind::ReadOnlyFolder;
+        const bool ordinaryUser = c.setup == FileKind::ReadOnlyFile || c.setup == FileKind::ReadOnlyFolder ||
+                                  c.setup == FileKind::SizeLimited;
         if (ordinaryUser) {
             ASSERT_TRUE(e2e::Share(dir.Path()));
             ASSERT_TRUE(e2e::Share(config, true));  // the file: writable
@@ -176,12 +212,14 @@ TEST(SnakesSettingsFile, EveryKindOfFileIsReadSavedOrKeptAndFailuresAreSaid) {
                 ASSERT_TRUE(e2e::GiveToOrdinaryUser(config));
                 ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
             }
+            if (c.setup == FileKind::SizeLimited) run.fileSizeLimit = static_cast<long long>(c.before.size());
             run = e2e::AsOrdinaryUser(run, dir.Path());
         }
         if (disk) disk->Fill();
 
         const e2e::RunResult r = e2e::Run(run);
-        if (c.setup == FileKind::ReadOnlyFolder) fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
+        if (runningSave >= 0) ::close(runningSave);
+        if (c.setup == FileKind::ReadOnlyFolder || c.setup == FileKind::SizeLimited) fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
 
         EXPECT_FALSE(r.timedOut) << r.Describe();
         EXPECT_EQ(r.exitStatus, c.status) << r.Describe();
@@ -201,6 +239,17 @@ TEST(SnakesSettingsFile, EveryKindOfFileIsReadSavedOrKeptAndFailuresAreSaid) {
         EXPECT_EQ(Names(folder), names);
         if (c.setup == FileKind::NamedPipe) {
             EXPECT_TRUE(fs::is_fifo(config));
+        }
+        struct stat after {};
+        ASSERT_EQ(::lstat(read.c_str(), &after), 0);
+        if (c.setup == FileKind::OtherUsers) {
+            // Still the other user's, and nothing more than readable and writable.
+            EXPECT_EQ(after.st_uid, e2e::kOrdinaryUser);
+            EXPECT_EQ(after.st_gid, e2e::kOrdinaryGroup);
+            EXPECT_EQ(after.st_mode & 07777, 0664u);
+        }
+        if (c.setup == FileKind::ReadOnlyForAll) {
+            EXPECT_EQ(after.st_mode & 07777, 0444u);
         }
         if (c.setup == FileKind::Link || c.setup == FileKind::DanglingLink) {
             EXPECT_TRUE(fs::is_symlink(config));

@@ -3,6 +3,7 @@
 // it was.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <optional>
@@ -20,7 +21,24 @@ namespace fs = std::filesystem;
 const char kMapText[] = "#####\n#SKX#\n#####\n";
 constexpr uintmax_t kMapBytes = 9 + 3 * 15 * 4 + 3 * 12;
 
-enum class Out { Folder, MissingFolder, Link, ReadOnlyFile, FullDisk, UnderProc };
+enum class Out {
+    Folder,
+    MissingFolder,
+    Link,
+    ReadOnlyFile,
+    FullDisk,
+    UnderProc,
+    ProcFile,      // /proc/version, a file no one may write
+    Empty,         // "" as the output
+    // The maps folder shared as /tmp is (everyone writes, sticky), its
+    // 07.mmp a link to elsewhere/07.mmp:
+    PlantedLink,   // made by another user
+    OwnLink,       // made by the converter's user
+    OwnersLink,    // made by the folder's owner, who is another user
+    PlantedFolder, // maps/sub, made by another user, links to elsewhere; the output is maps/sub/07.mmp
+};
+
+const char kPlanted[] = "it leads through a symbolic link that another user made in a shared folder";
 
 TEST(MapConverter, WritesTheMapWholeOrSaysWhyNot) {
     const std::string oldMap = "the old map";
@@ -37,13 +55,25 @@ TEST(MapConverter, WritesTheMapWholeOrSaysWhyNot) {
         {"through a link", Out::Link, true, 0, nullptr},
         {"read-only map", Out::ReadOnlyFile, true, 1, "Permission denied"},
         {"full disk", Out::FullDisk, true, 1, "No space left on device"},
-        {"under /proc", Out::UnderProc, false, 1, ""},
+        {"under /proc", Out::UnderProc, false, 1, "No such file or directory"},
+        {"a file of /proc", Out::ProcFile, false, 1, "Permission denied"},
+        {"empty output", Out::Empty, false, 1, "No such file or directory"},
+        {"link another user put in a shared folder", Out::PlantedLink, true, 1, kPlanted},
+        {"own link in a shared folder", Out::OwnLink, true, 0, nullptr},
+        {"the shared folder's owner's link", Out::OwnersLink, true, 0, nullptr},
+        {"folder link another user put in a shared folder", Out::PlantedFolder, true, 1, kPlanted},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         e2e::TempDir dir;
         const std::string maps = dir / "maps";
         fs::create_directory(maps);
+        const bool shared = c.out == Out::PlantedLink || c.out == Out::OwnLink || c.out == Out::OwnersLink ||
+                            c.out == Out::PlantedFolder;
+        if (shared && !e2e::RunningAsRoot()) {
+            std::printf("skipped: links of another user need root (CI runs as root)\n");
+            continue;
+        }
         std::optional<e2e::FullDisk> disk;
         if (c.out == Out::FullDisk) {
             disk.emplace(maps, 64);
@@ -56,12 +86,30 @@ TEST(MapConverter, WritesTheMapWholeOrSaysWhyNot) {
         std::string out = maps + "/07.mmp", written = out;
         if (c.out == Out::MissingFolder) out = written = maps + "/Tutorial/07.mmp";
         if (c.out == Out::UnderProc) out = written = "/proc/talvessa-maps/07.mmp";
-        if (c.out == Out::Link) {
+        if (c.out == Out::ProcFile) out = written = "/proc/version";
+        if (c.out == Out::Empty) out = written = "";
+        if (c.out == Out::Link || shared) {
             fs::create_directory(dir / "elsewhere");
             written = dir / "elsewhere/07.mmp";
-            fs::create_symlink(written, out);
+        }
+        if (c.out == Out::Link || (shared && c.out != Out::PlantedFolder)) fs::create_symlink(written, out);
+        if (c.out == Out::PlantedFolder) {
+            fs::create_symlink(dir / "elsewhere", maps + "/sub");
+            out = maps + "/sub/07.mmp";
+        }
+        if (shared) {
+            ASSERT_EQ(::chmod(maps.c_str(), 01777), 0);
+            const std::string link = c.out == Out::PlantedFolder ? maps + "/sub" : out;
+            const bool otherUsersLink = c.out != Out::OwnLink;
+            if (otherUsersLink) {
+                ASSERT_EQ(::lchown(link.c_str(), e2e::kOrdinaryUser, e2e::kOrdinaryGroup), 0);
+            }
+            if (c.out == Out::OwnersLink) {
+                ASSERT_EQ(::chown(maps.c_str(), e2e::kOrdinaryUser, e2e::kOrdinaryGroup), 0);
+            }
         }
         if (c.oldFile) dir.Write(written.substr(dir.Path().size() + 1), oldMap);
+        const std::string procBefore = c.out == Out::ProcFile ? e2e::FileContents(written) : "";
 
         e2e::RunOptions run;
         run.executable = TALVESSA_MAPCONV;
@@ -78,7 +126,11 @@ TEST(MapConverter, WritesTheMapWholeOrSaysWhyNot) {
         if (c.reason) {
             EXPECT_EQ(r.err.rfind("Could not save '" + out + "': " + c.reason, 0), 0u) << r.err;
             EXPECT_EQ(e2e::Lines(r.err).size(), 1u) << r.err;
-            EXPECT_EQ(e2e::FileContents(written), c.oldFile ? oldMap : "");
+            if (c.out == Out::ProcFile) {
+                EXPECT_EQ(e2e::FileContents(written), procBefore);
+            } else if (c.out != Out::Empty) {
+                EXPECT_EQ(e2e::FileContents(written), c.oldFile ? oldMap : "");
+            }
         } else {
             EXPECT_EQ(r.err, "");
             EXPECT_EQ(fs::file_size(written), kMapBytes);
@@ -86,11 +138,11 @@ TEST(MapConverter, WritesTheMapWholeOrSaysWhyNot) {
         if (c.out == Out::MissingFolder) {
             EXPECT_FALSE(fs::exists(maps + "/Tutorial"));
         }
-        if (c.out == Out::Link) {
+        if (c.out == Out::Link || c.out == Out::PlantedLink || c.out == Out::OwnLink || c.out == Out::OwnersLink) {
             EXPECT_TRUE(fs::is_symlink(out));
         }
         // Nothing but the map (and the disk's filling) is left in its folder.
-        if (c.out != Out::UnderProc && c.out != Out::MissingFolder) {
+        if (c.out != Out::UnderProc && c.out != Out::MissingFolder && c.out != Out::ProcFile && c.out != Out::Empty) {
             size_t names = 0;
             for (const auto& entry : fs::directory_iterator(fs::path(written).parent_path()))
                 names += entry.path().filename() == "fill" ? 0 : 1;
