@@ -2,6 +2,8 @@
 
 #include "Menu.h"
 
+#include <iterator>
+
 #include "Actions.h"
 #include "Controls.h"
 #include "Game.h"
@@ -22,19 +24,21 @@ TMenuePtr MainMenu;
 
 namespace {
 
-// The four settings rows of the title menu, top to bottom.
+// The settings rows of the title menu, top to bottom; their labels are the
+// rows of GuiText.png.
 struct SettingsRow {
     const char* section;
     const char* key;
     int minimum;
     int maximum;
 };
-constexpr SettingsRow kRows[4] = {
+constexpr SettingsRow kRows[] = {
     {"Sound", "Soundlevel", 0, 100},
     {"Sound", "Musiklevel", 0, 100},
     {"General", "Spielerzahl", 1, 2},
     {"General", "KIzahl", 0, 100},
 };
+constexpr int kRowCount = static_cast<int>(std::size(kRows));
 
 // Every screen here draws with its origin at the window centre.
 void EnterScreenFrame() {
@@ -138,7 +142,7 @@ int TMenue::DrawMenu1() {
     }
 
     glBindTexture(GL_TEXTURE_2D, TexGuiText);
-    for (int k = 0; k < 4; ++k) {
+    for (int k = 0; k < kRowCount; ++k) {
         DrawQuad(-500, 32.0f * k - 64, 128, 32, 0, 0.125f * k, 0.5f, 0.125f * k + 0.125f);
         SettingsButton(k, mx, my, -322, +1, 0.5625f);
         SettingsButton(k, mx, my, -372, -1, 0.5f);
@@ -170,7 +174,7 @@ void TMenue::SettingsButton(int k, int mx, int my, float x, int step, float icon
 }
 
 void TMenue::DrawSettingsValuesAndControls() {
-    for (int k = 0; k < 4; ++k) DrawTextGL(Config->ReadEntry(kRows[k].section, kRows[k].key), -340, 32.0f * k - 56, 1, 8, 16);
+    for (int k = 0; k < kRowCount; ++k) DrawTextGL(Config->ReadEntry(kRows[k].section, kRows[k].key), -340, 32.0f * k - 56, 1, 8, 16);
     glColor3f(0.5f, 0.5f, 0.5f);
     DrawTextGL("STEUERUNG", 232, -263, 1, 17, 31);
     glColor3f(1, 1, 1);

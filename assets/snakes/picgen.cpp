@@ -403,7 +403,7 @@ void DrawGuiText(Canvas& c, const Font& font) {
     const std::vector<std::string> labels = {"Sound Level:", "Musik Level:", "Spielerzahl:", "KI Zahl:"};
     const CaptionStyle red{Rgb(255, 92, 72), Rgb(200, 20, 20), Rgb(70, 0, 0), Rgb(0, 0, 0, 0), 2, 4};
     const auto [sx, sy] = CommonScale(font, labels, 120, {{2, 2}, {1, 2}, {1, 1}});
-    for (int k = 0; k < 4; ++k)
+    for (int k = 0; k < static_cast<int>(labels.size()); ++k)
         Caption(c, font, Layout(font, labels[k], sx, sy, fw::StringJoin(labels, "")), 0, 32 * k, 128, 32, red);
 
     // Minus and plus: light round buttons with a dark sign.

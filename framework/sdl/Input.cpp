@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
 
 #include "framework/Graphics.h"
@@ -160,15 +161,25 @@ int GenericModifier(int code) {
     }
 }
 
+bool AnyKeyHolds(int code) {
+    const auto& held = State().codeAtPress;
+    return std::find(held.begin(), held.end(), code) != held.end();
+}
+
 // A key is released under the code it was pressed as: the layout, and so its
 // symbol, may have changed while it was held.
+// Keys can share a code (Return and keypad Enter; on some layouts two
+// punctuation keys): the code is down while any of them is held. A hit is
+// the code going from up to down, so pressing one of them while another is
+// held is no new hit (nor a key for WaitKey).
 void HandleKey(const SDL_Keysym& key, bool down) {
     const size_t position = static_cast<size_t>(key.scancode);
     if (position >= State().codeAtPress.size()) return;
     int& pressedAs = State().codeAtPress[position];
     const int code = down || !pressedAs ? KeyCodeOfEvent(key) : pressedAs;
     pressedAs = down ? code : 0;
-    if (code) internal::InjectKey(code, down);
+    if (!code || (!down && AnyKeyHolds(code))) return;
+    internal::InjectKey(code, down);
 }
 
 void HandleEvent(const SDL_Event& e, bool scripted) {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <set>
 #include <thread>
+#include <vector>
 
 #include "framework/Graphics.h"
 #include "framework/Input.h"
@@ -140,6 +141,61 @@ TEST_F(Input, AKeyReleasedAfterALayoutChangeDoesNotStayHeld) {
     EXPECT_EQ(fw::KeyDown(90), 0);
     Key(SDL_SCANCODE_Z, false, false, SDLK_z);
     EXPECT_EQ(fw::KeyDown(89), 0);
+}
+
+// Keys that share one code: the code is down while any of them is held, and
+// a press of a code another key already holds is no new hit.
+TEST_F(Input, ACodeSharedByTwoKeysStaysDownWhileEitherIsHeld) {
+    enum What { kPress, kRelease, kFlush };
+    struct Step {
+        What what;
+        SDL_Scancode key;
+        SDL_Keycode symbol;
+        int down;  // KeyDown of the shared code after the step
+        int hits;  // KeyHit of the shared code after the step
+    };
+    constexpr SDL_Scancode kReturn = SDL_SCANCODE_RETURN, kPadEnter = SDL_SCANCODE_KP_ENTER;
+    const struct {
+        const char* name;
+        int code;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"Return released first", 13,
+         {{kPress, kReturn, SDLK_RETURN, 1, 1}, {kPress, kPadEnter, SDLK_KP_ENTER, 1, 0},
+          {kRelease, kReturn, SDLK_RETURN, 1, 0}, {kRelease, kPadEnter, SDLK_KP_ENTER, 0, 0}}},
+        {"keypad Enter released first", 13,
+         {{kPress, kPadEnter, SDLK_KP_ENTER, 1, 1}, {kPress, kReturn, SDLK_RETURN, 1, 0},
+          {kRelease, kPadEnter, SDLK_KP_ENTER, 1, 0}, {kRelease, kReturn, SDLK_RETURN, 0, 0}}},
+        {"pressed again while the other is held, then alone", 13,
+         {{kPress, kReturn, SDLK_RETURN, 1, 1}, {kPress, kPadEnter, SDLK_KP_ENTER, 1, 0},
+          {kRelease, kReturn, SDLK_RETURN, 1, 0}, {kPress, kReturn, SDLK_RETURN, 1, 0},
+          {kRelease, kReturn, SDLK_RETURN, 1, 0}, {kRelease, kPadEnter, SDLK_KP_ENTER, 0, 0},
+          {kPress, kReturn, SDLK_RETURN, 1, 1}, {kRelease, kReturn, SDLK_RETURN, 0, 0}}},
+        // French: the key beside N gives a comma, the comma's own position a
+        // semicolon, which goes by position: both are the comma's code.
+        {"two punctuation keys of one layout", 188,
+         {{kPress, SDL_SCANCODE_M, SDLK_COMMA, 1, 1}, {kPress, SDL_SCANCODE_COMMA, SDLK_SEMICOLON, 1, 0},
+          {kRelease, SDL_SCANCODE_M, SDLK_COMMA, 1, 0}, {kRelease, SDL_SCANCODE_COMMA, SDLK_SEMICOLON, 0, 0}}},
+        // The held key's release names no code after a flush; the other key
+        // pressed since still holds it.
+        {"a flush while one is held", 13,
+         {{kPress, kReturn, SDLK_RETURN, 1, 1}, {kFlush, kReturn, 0, 0, 0},
+          {kPress, kPadEnter, SDLK_KP_ENTER, 1, 1}, {kRelease, kReturn, SDLK_RETURN, 1, 0},
+          {kRelease, kPadEnter, SDLK_KP_ENTER, 0, 0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (std::size_t i = 0; i < c.steps.size(); ++i) {
+            const Step& step = c.steps[i];
+            SCOPED_TRACE(i);
+            if (step.what == kFlush)
+                fw::FlushKeys();
+            else
+                Key(step.key, step.what == kPress, false, step.symbol);
+            EXPECT_EQ(fw::KeyDown(c.code), step.down);
+            EXPECT_EQ(fw::KeyHit(c.code), step.hits);
+        }
+    }
 }
 
 TEST_F(Input, KeyHitCountsPressesSinceItsLastCallAndRepeatsAreNoPresses) {

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "Controls.h"
 #include "SnakesRun.h"
 
 using namespace snakes_e2e;
@@ -65,15 +67,20 @@ TEST(SnakesTitleMenu, ShowsLogoButtonsSettingsAndControlsAndEscapeEndsWithoutWri
     // Each player's key lines under its heading, told apart by their
     // lengths: label and key name of 8 pixels a character (the sharp s of
     // "Bei\xdfen:" counts too), from x 762 to 762 + 8 x characters.
-    const char* lines[2][5] = {
-        {"Drehung Links:KEY_LEFT", "Drehung Rechts:KEY_RIGHT", "Spucken::KEY_UP", "Schwanzschlag:KEY_RCONTROL",
-         "Bei\xdf" "en:KEY_DOWN"},
-        {"Drehung Links:KEY_A", "Drehung Rechts:KEY_D", "Spucken::KEY_W", "Schwanzschlag:KEY_Q", "Bei\xdf" "en:KEY_S"},
+    // A line a control: a row that misses one does not compile.
+    const std::array<std::array<const char*, kControls.size()>, 2> lines = {
+        std::to_array<const char*>({"Drehung Links:KEY_LEFT", "Drehung Rechts:KEY_RIGHT", "Spucken::KEY_UP",
+                                    "Schwanzschlag:KEY_RCONTROL", "Bei\xdf" "en:KEY_DOWN"}),
+        std::to_array<const char*>(
+            {"Drehung Links:KEY_A", "Drehung Rechts:KEY_D", "Spucken::KEY_W", "Schwanzschlag:KEY_Q", "Bei\xdf" "en:KEY_S"}),
     };
+    // A player's block: 20 from its heading to the first line, 20 a line,
+    // 30 below the last line to the next heading (130 for five controls).
+    const int block = 20 + 20 * (static_cast<int>(kControls.size()) - 1) + 30;
     for (int player = 0; player < 2; ++player) {
-        for (int line = 0; line < 5; ++line) {
+        for (std::size_t line = 0; line < kControls.size(); ++line) {
             SCOPED_TRACE(lines[player][line]);
-            const int top = 174 + 20 * line + 130 * player;
+            const int top = 174 + 20 * static_cast<int>(line) + block * player;
             const int end = 762 + 8 * static_cast<int>(std::string(lines[player][line]).size());
             auto grey = [](Rgb p) { return IsGrey(p, 204); };
             EXPECT_GT(CountPixels(*menu, 762, top, 770, top + 16, grey), 5) << "the first character";

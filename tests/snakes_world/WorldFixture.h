@@ -34,11 +34,12 @@
 namespace world_test {
 
 // The key names of the first two humans, in the order of the controls
-// table; there is no section for a third.
-inline const std::array<std::array<const char*, 5>, 2> kKeyNames = {{
-    {"KEY_LEFT", "KEY_RIGHT", "KEY_UP", "KEY_RCONTROL", "KEY_DOWN"},
-    {"KEY_A", "KEY_D", "KEY_W", "KEY_Q", "KEY_S"},
-}};
+// table; there is no section for a third. A row that misses a control does
+// not compile.
+inline constexpr std::array<std::array<const char*, kControls.size()>, 2> kKeyNames = {
+    std::to_array<const char*>({"KEY_LEFT", "KEY_RIGHT", "KEY_UP", "KEY_RCONTROL", "KEY_DOWN"}),
+    std::to_array<const char*>({"KEY_A", "KEY_D", "KEY_W", "KEY_Q", "KEY_S"}),
+};
 
 // Those keys as settings in memory, never written.
 inline ConfigFilePtr KeySettings() {
