@@ -172,7 +172,10 @@ void RemoveLeftovers(const std::string& target) {
     while (const dirent* entry = ::readdir(dir)) {
         if (!IsSavingName(entry->d_name, name)) continue;
         const std::string path = folder + "/" + entry->d_name;
-        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        // Any access mode will do for the lock; the file has the saved file's mode.
+        const int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+        int fd = ::open(path.c_str(), O_RDONLY | flags);
+        if (fd < 0 && errno == EACCES) fd = ::open(path.c_str(), O_WRONLY | flags);
         if (fd < 0) continue;
         struct stat held, named;
         if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == ::geteuid() &&
