@@ -21,4 +21,9 @@ struct TextFile {
 
 TextFile ReadTextFile(const std::string& path);
 
+// The lines of text bytes, without their ends: CR LF, LF or a lone CR end a
+// line, a UTF-8 byte order mark at the start is skipped, and a last line
+// without an end counts.
+std::vector<std::string> TextLines(const std::vector<unsigned char>& bytes);
+
 }  // namespace fw

@@ -28,6 +28,8 @@ std::string NotTextBecause(const std::vector<unsigned char>& bytes) {
     return "";
 }
 
+}  // namespace
+
 std::vector<std::string> TextLines(const std::vector<unsigned char>& bytes) {
     std::vector<std::string> lines;
     size_t i = bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF ? 3 : 0;
@@ -48,6 +50,8 @@ std::vector<std::string> TextLines(const std::vector<unsigned char>& bytes) {
     if (open) lines.push_back(line);
     return lines;
 }
+
+namespace {
 
 std::vector<std::string> StreamLines(std::vector<unsigned char> bytes) {
     std::vector<std::string> lines;

@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "framework/TextFile.h"
+
 namespace talvessa_data {
 
 using namespace talvessa;
@@ -17,9 +19,9 @@ constexpr std::string_view kWallChars = "FWEA";
 static_assert(kItemChars.size() == kElementCount && kWallChars.size() == kElementCount,
               "every element needs its item and wall characters");
 
-[[noreturn]] void Fail(int lineNo, const std::string& msg) {
-    throw std::runtime_error("line " + std::to_string(lineNo) + ": " + msg);
-}
+[[noreturn]] void Fail(const std::string& msg) { throw std::runtime_error(msg); }
+
+[[noreturn]] void Fail(int lineNo, const std::string& msg) { Fail("line " + std::to_string(lineNo) + ": " + msg); }
 
 std::string Trim(const std::string& s) {
     size_t b = s.find_first_not_of(" \t");
@@ -41,17 +43,31 @@ void PutInt(std::vector<uint8_t>& out, int32_t v) {
 
 }  // namespace
 
+std::string Escaped(std::string_view text) {
+    static constexpr char kHexDigits[] = "0123456789abcdef";
+    std::string shown;
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c >= 0x20 && c < 0x7f) {
+            shown += ch;
+        } else {
+            shown += "\\x";
+            shown += kHexDigits[c >> 4];
+            shown += kHexDigits[c & 0xf];
+        }
+    }
+    return shown;
+}
+
 MapData ParseMapText(const std::string& text) {
-    std::istringstream in(text);
+    const std::vector<std::string> lines = fw::TextLines({text.begin(), text.end()});
     std::vector<std::string> rows;
     std::vector<int> rowLines;
     std::vector<int> needed;
     std::vector<int> neededLines;
-    std::string line;
-    int lineNo = 0;
-    while (std::getline(in, line)) {
-        ++lineNo;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        const int lineNo = static_cast<int>(i) + 1;
         if (Trim(line).empty() || line[0] == ';') continue;
         size_t colon = line.find(':');
         if (colon == std::string::npos) {
@@ -61,19 +77,19 @@ MapData ParseMapText(const std::string& text) {
         }
         if (!rows.empty()) Fail(lineNo, "header line after the grid");
         std::string key = Trim(line.substr(0, colon));
-        if (key != "needed") Fail(lineNo, "unknown header '" + key + "'");
+        if (key != "needed") Fail(lineNo, "unknown header '" + Escaped(key) + "'");
         std::istringstream words(line.substr(colon + 1));
         std::string word;
         while (words >> word) {
             int e = ElementByName(word);
-            if (e < 0) Fail(lineNo, "unknown element '" + word + "'");
+            if (e < 0) Fail(lineNo, "unknown element '" + Escaped(word) + "'");
             if (std::find(needed.begin(), needed.end(), e) != needed.end())
-                Fail(lineNo, "element '" + word + "' named twice");
+                Fail(lineNo, "element '" + Escaped(word) + "' named twice");
             needed.push_back(e);
             neededLines.push_back(lineNo);
         }
     }
-    if (rows.empty()) Fail(lineNo, "no grid");
+    if (rows.empty()) Fail("no grid");
 
     MapData map;
     map.width = static_cast<int>(rows[0].size());
@@ -85,7 +101,6 @@ MapData ParseMapText(const std::string& text) {
 
     // Objects found in reading order, grouped by ident.
     std::vector<std::vector<MapObject>> found(kKindCount + 1);
-    std::vector<int> foundLine(kKindCount + 1, 0);
     for (int y = 0; y < map.height; ++y) {
         const std::string& row = rows[y];
         if (static_cast<int>(row.size()) != map.width)
@@ -111,29 +126,30 @@ MapData ParseMapText(const std::string& text) {
                 ident = WallIdent(static_cast<int>(wall));
                 map.collision[cell] = 1;  // a wall blocks its cell until it vanishes
             } else {
-                Fail(rowLines[y], std::string("unknown cell character '") + c + "'");
+                Fail(rowLines[y], "unknown cell character '" + Escaped(std::string_view(&c, 1)) + "'");
             }
             if (ident == 0) continue;
             map.object[cell] = ident;
             found[ident].push_back({ident, x, y});
-            if (!foundLine[ident]) foundLine[ident] = rowLines[y];
         }
     }
 
     // The game keeps only the last of each kind but the walls, so a second
-    // one would silently vanish: refuse it.
+    // one would silently vanish: refuse it, naming the line of the second.
+    const auto secondLine = [&](const std::vector<MapObject>& all) { return rowLines[all[1].y]; };
     const struct { int ident; const char* name; } single[] = {
         {kPlayerStart, "start"}, {kExit, "exit"}, {kKey, "key"}};
     for (const auto& s : single) {
-        if (found[s.ident].size() != 1)
-            Fail(lineNo, std::string("the map needs exactly one ") + s.name + ", it has " +
-                             std::to_string(found[s.ident].size()));
-        map.records.push_back(found[s.ident][0]);
+        const auto& all = found[s.ident];
+        const std::string fault =
+            std::string("the map needs exactly one ") + s.name + ", it has " + std::to_string(all.size());
+        if (all.empty()) Fail(fault);
+        if (all.size() > 1) Fail(secondLine(all), fault);
+        map.records.push_back(all[0]);
     }
     for (int e = 0; e < kElementCount; ++e) {
         const auto& items = found[ItemIdent(e)];
-        if (items.size() > 1)
-            Fail(foundLine[ItemIdent(e)], std::string("more than one ") + ElementName(e) + " item");
+        if (items.size() > 1) Fail(secondLine(items), std::string("more than one ") + ElementName(e) + " item");
         map.records.insert(map.records.end(), items.begin(), items.end());
     }
     for (int e = 0; e < kElementCount; ++e) {

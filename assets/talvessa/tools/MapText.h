@@ -11,10 +11,13 @@
 //   S  player start   X  exit   K  key            (on floor)
 //   f w e a           fire, water, earth, wind item (on floor)
 //   F W E A           fire, water, earth, wind wall (floor tile, blocked)
-// Header lines must come before the grid; blank lines are ignored.
+// Header lines must come before the grid; blank lines are ignored. Lines end
+// at CR LF, LF or a lone CR, and a UTF-8 byte order mark at the start is
+// skipped, as in the settings files; line numbers count those lines.
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Includes/ObjectKinds.h"
@@ -41,8 +44,16 @@ struct MapData {
     int Cell(int x, int y) const { return y * width + x; }
 };
 
-// Parses a map source; throws std::runtime_error naming the line at fault.
+// Parses a map source; throws std::runtime_error saying what is wrong:
+// "line 4: row is 9 cells wide, the first is 10". A second start, exit, key
+// or item names the line where the second one stands; something missing (no
+// grid, no key) names no line. Pieces of the source in a message are Escaped.
 MapData ParseMapText(const std::string& text);
+
+// Text as it may be shown on a terminal: every byte that is not printable
+// ASCII (control bytes, DEL, bytes from 0x80 on) as \x and two lowercase hex
+// digits ("\x00", "\x1b", "\xef"); the rest as it is.
+std::string Escaped(std::string_view text);
 
 // The map file: int32 width, int32 height, the dark byte, the collision,
 // tile and object layers (x outer, y inner), then one (ident, x, y) record
