@@ -404,8 +404,16 @@ TStreamPtr WriteFile(const std::string& path) {
 
 void ReportSaveFailure(const std::string& path, const std::string& reason) {
     LastSaveFailedFlag() = true;
+    // A name may hold control characters (a command-line argument): shown as
+    // \x1b, never sent raw to the terminal.
+    std::string shown;
+    for (const unsigned char c : path) {
+        char escaped[5];
+        std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+        shown += c < 0x20 || c == 0x7F ? std::string(escaped) : std::string(1, static_cast<char>(c));
+    }
     std::fflush(stdout);
-    std::fprintf(stderr, "Could not save '%s': %s\n", path.c_str(), reason.c_str());
+    std::fprintf(stderr, "Could not save '%s': %s\n", shown.c_str(), reason.c_str());
     std::fflush(stderr);
 }
 

@@ -36,6 +36,7 @@ enum class Out {
     OwnLink,       // made by the converter's user
     OwnersLink,    // made by the folder's owner, who is another user
     PlantedFolder, // maps/sub, made by another user, links to elsewhere; the output is maps/sub/07.mmp
+    ControlName,   // a name with an escape sequence in a missing folder
 };
 
 const char kPlanted[] = "it leads through a symbolic link that another user made in a shared folder";
@@ -62,6 +63,7 @@ TEST(MapConverter, WritesTheMapWholeOrSaysWhyNot) {
         {"own link in a shared folder", Out::OwnLink, true, 0, nullptr},
         {"the shared folder's owner's link", Out::OwnersLink, true, 0, nullptr},
         {"folder link another user put in a shared folder", Out::PlantedFolder, true, 1, kPlanted},
+        {"control characters in the name", Out::ControlName, false, 1, "No such file or directory"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -88,6 +90,7 @@ TEST(MapConverter, WritesTheMapWholeOrSaysWhyNot) {
         if (c.out == Out::UnderProc) out = written = "/proc/talvessa-maps/07.mmp";
         if (c.out == Out::ProcFile) out = written = "/proc/version";
         if (c.out == Out::Empty) out = written = "";
+        if (c.out == Out::ControlName) out = written = maps + "/no/07\x1b[31m.mmp";
         if (c.out == Out::Link || shared) {
             fs::create_directory(dir / "elsewhere");
             written = dir / "elsewhere/07.mmp";
@@ -111,6 +114,8 @@ TEST(MapConverter, WritesTheMapWholeOrSaysWhyNot) {
         if (c.oldFile) dir.Write(written.substr(dir.Path().size() + 1), oldMap);
         const std::string procBefore = c.out == Out::ProcFile ? e2e::FileContents(written) : "";
 
+        // The name as the message shows it: the escape character spelt out.
+        const std::string shown = c.out == Out::ControlName ? maps + "/no/07\\x1b[31m.mmp" : out;
         e2e::RunOptions run;
         run.executable = TALVESSA_MAPCONV;
         run.arguments = {dir.Write("map.txt", kMapText), out};
@@ -124,7 +129,7 @@ TEST(MapConverter, WritesTheMapWholeOrSaysWhyNot) {
 
         EXPECT_EQ(r.exitStatus, c.status) << r.Describe();
         if (c.reason) {
-            EXPECT_EQ(r.err.rfind("Could not save '" + out + "': " + c.reason, 0), 0u) << r.err;
+            EXPECT_EQ(r.err.rfind("Could not save '" + shown + "': " + c.reason, 0), 0u) << r.err;
             EXPECT_EQ(e2e::Lines(r.err).size(), 1u) << r.err;
             if (c.out == Out::ProcFile) {
                 EXPECT_EQ(e2e::FileContents(written), procBefore);
@@ -142,7 +147,8 @@ TEST(MapConverter, WritesTheMapWholeOrSaysWhyNot) {
             EXPECT_TRUE(fs::is_symlink(out));
         }
         // Nothing but the map (and the disk's filling) is left in its folder.
-        if (c.out != Out::UnderProc && c.out != Out::MissingFolder && c.out != Out::ProcFile && c.out != Out::Empty) {
+        if (c.out != Out::UnderProc && c.out != Out::MissingFolder && c.out != Out::ProcFile && c.out != Out::Empty &&
+            c.out != Out::ControlName) {
             size_t names = 0;
             for (const auto& entry : fs::directory_iterator(fs::path(written).parent_path()))
                 names += entry.path().filename() == "fill" ? 0 : 1;
