@@ -61,15 +61,18 @@ bool GiveToOrdinaryUser(const std::string& path) {
     return !RunningAsRoot() || ::chown(path.c_str(), kOrdinaryUser, kOrdinaryGroup) == 0;
 }
 
-FullDisk::FullDisk(const std::string& folder, int kibibytes) : folder_(folder) {
+MountedFolder::MountedFolder(const std::string& folder, const std::string& type, const std::string& options)
+    : folder_(folder) {
     if (!RunningAsRoot()) return;
-    const std::string options = "size=" + std::to_string(kibibytes) + "k";
-    mounted_ = ::mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) == 0;
+    mounted_ = ::mount(type.c_str(), folder.c_str(), type.c_str(), 0, options.c_str()) == 0;
 }
 
-FullDisk::~FullDisk() {
+MountedFolder::~MountedFolder() {
     if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
 }
+
+FullDisk::FullDisk(const std::string& folder, int kibibytes)
+    : MountedFolder(folder, "tmpfs", "size=" + std::to_string(kibibytes) + "k") {}
 
 void FullDisk::Fill() const {
     std::ofstream fill(folder_ + "/fill", std::ios::binary);

@@ -27,20 +27,27 @@ RunOptions AsOrdinaryUser(RunOptions run, const std::string& sharedFolder);
 bool Share(const std::string& path, bool writable = false);
 bool GiveToOrdinaryUser(const std::string& path);
 
-// A small tmpfs mounted on a folder (root only; Mounted() tells), unmounted
-// with what it holds when the object goes. Fill() then takes what room is left.
-class FullDisk {
+// A file system of the given type mounted on a folder (root only; Mounted()
+// tells), unmounted with what it holds when the object goes. A "ramfs" is
+// one that cannot claim room ahead of a write (no fallocate).
+class MountedFolder {
 public:
-    FullDisk(const std::string& folder, int kibibytes);
-    ~FullDisk();
-    FullDisk(const FullDisk&) = delete;
-    FullDisk& operator=(const FullDisk&) = delete;
+    MountedFolder(const std::string& folder, const std::string& type, const std::string& options = "");
+    ~MountedFolder();
+    MountedFolder(const MountedFolder&) = delete;
+    MountedFolder& operator=(const MountedFolder&) = delete;
     bool Mounted() const { return mounted_; }
-    void Fill() const;
 
-private:
+protected:
     std::string folder_;
     bool mounted_ = false;
+};
+
+// A small tmpfs mounted on a folder. Fill() then takes what room is left.
+class FullDisk : public MountedFolder {
+public:
+    FullDisk(const std::string& folder, int kibibytes);
+    void Fill() const;
 };
 
 }  // namespace e2e

@@ -45,6 +45,8 @@ enum class FileKind {
     OtherUsers,      // `before`, another user's, with set-user-ID and set-group-ID bits, saved by the administrator
     SizeLimited,     // `before`, writable, in a folder the player may not write, and a file size
                      // limit of its own size
+    NoFallocate,     // `before`, writable, in a folder the player may not write, on a file system
+                     // that cannot claim room ahead
 };
 
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {
@@ -61,6 +63,14 @@ std::string Utf16(const std::string& text) {
 
 // A temporary file whose save still runs: its writer holds a lock on it.
 const char kRunningSave[] = "Config.ini.saving-Runs01";
+
+// A last section of the player's that makes the file span several blocks
+// of 4 KiB (a claim of room emulated block by block reads the old ones).
+const std::string kNotes = [] {
+    std::string notes = "[Zettel]\r\n";
+    for (int i = 10; i < 99; ++i) notes += "Notiz" + std::to_string(i) + " = " + std::string(100, 'n') + "\r\n";
+    return notes + "\r\n";
+}();
 
 int Count(const std::string& text, const std::string& part) {
     int n = 0;
@@ -133,6 +143,9 @@ TEST(SnakesSettingsFile, EveryKindOfFileIsReadSavedOrKeptAndFailuresAreSaid) {
         // written over in place are put back.
         {"in place beyond a file size limit", FileKind::SizeLimited, WithValue(shipped, "Soundlevel", "9"),
          kChangeSoundLevel, WithValue(shipped, "Soundlevel", "9"), 1, {noSave + "File too large"}},
+        {"in place where no room can be claimed", FileKind::NoFallocate,
+         WithValue(shipped, "Soundlevel", "9") + kNotes, kChangeSoundLevel,
+         WithValue(shipped, "Soundlevel", "10") + kNotes, 0, {}},
     };
 
     for (const auto& c : cases) {
@@ -144,19 +157,21 @@ TEST(SnakesSettingsFile, EveryKindOfFileIsReadSavedOrKeptAndFailuresAreSaid) {
         fs::create_directory(settings);
         // Room for the program and a little more, mounted before anything
         // goes into the folder.
-        std::optional<e2e::FullDisk> disk;
         const bool asRoot = c.setup == FileKind::ReadOnlyForAll || c.setup == FileKind::OtherUsers;
-        if ((c.setup == FileKind::FullDisk || asRoot) && !e2e::RunningAsRoot()) {
+        const bool mounts = c.setup == FileKind::FullDisk || c.setup == FileKind::NoFallocate;
+        if ((mounts || asRoot) && !e2e::RunningAsRoot()) {
             std::printf("skipped: %s needs root (CI runs as root)\n", c.name);
             continue;
         }
+        std::optional<e2e::FullDisk> disk;
+        std::optional<e2e::MountedFolder> ramfs;
         if (c.setup == FileKind::FullDisk) {
             disk.emplace(folder, static_cast<int>(fs::file_size(SNAKES_PROGRAM) / 1024) + 64);
-            if (!disk->Mounted()) {
-                ASSERT_FALSE(e2e::RunningAsRoot()) << "a tmpfs could not be mounted";
-                std::printf("skipped: a full disk needs root for its tmpfs (CI runs as root)\n");
-                continue;
-            }
+            ASSERT_TRUE(disk->Mounted()) << "a tmpfs could not be mounted";
+        }
+        if (c.setup == FileKind::NoFallocate) {
+            ramfs.emplace(folder, "ramfs");
+            ASSERT_TRUE(ramfs->Mounted()) << "a ramfs could not be mounted";
         }
         fs::copy_file(SNAKES_PROGRAM, program);
 
@@ -201,7 +216,7 @@ TEST(SnakesSettingsFile, EveryKindOfFileIsReadSavedOrKeptAndFailuresAreSaid) {
         run.workingDirectory = dir.Path();
         run.timeoutSeconds = 120;
         const bool ordinaryUser = c.setup == FileKind::ReadOnlyFile || c.setup == FileKind::ReadOnlyFolder ||
-                                  c.setup == FileKind::SizeLimited;
+                                  c.setup == FileKind::SizeLimited || c.setup == FileKind::NoFallocate;
         if (ordinaryUser) {
             ASSERT_TRUE(e2e::Share(dir.Path()));
             ASSERT_TRUE(e2e::Share(config, true));  // the file: writable
@@ -212,14 +227,20 @@ TEST(SnakesSettingsFile, EveryKindOfFileIsReadSavedOrKeptAndFailuresAreSaid) {
                 ASSERT_TRUE(e2e::GiveToOrdinaryUser(config));
                 ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
             }
-            if (c.setup == FileKind::SizeLimited) run.fileSizeLimit = static_cast<long long>(c.before.size());
+            if (c.setup == FileKind::SizeLimited) {
+                run.fileSizeLimit = static_cast<long long>(c.before.size());
+                // A sound server's client would size shared memory beyond the limit.
+                run.environment["SDL_AUDIODRIVER"] = "dummy";
+            }
             run = e2e::AsOrdinaryUser(run, dir.Path());
         }
         if (disk) disk->Fill();
 
         const e2e::RunResult r = e2e::Run(run);
         if (runningSave >= 0) ::close(runningSave);
-        if (c.setup == FileKind::ReadOnlyFolder || c.setup == FileKind::SizeLimited) fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
+        if (c.setup == FileKind::ReadOnlyFolder || c.setup == FileKind::SizeLimited ||
+            c.setup == FileKind::NoFallocate)
+            fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
 
         EXPECT_FALSE(r.timedOut) << r.Describe();
         EXPECT_EQ(r.exitStatus, c.status) << r.Describe();
