@@ -23,7 +23,8 @@ struct TextFile {
     bool readable = false;  // read whole, as text
     std::string problem;    // why it is unreadable
     // The lines of a readable file. Of an unreadable one, what ReadLine
-    // makes of its bytes (lines end at LF and NUL, CRs dropped).
+    // makes of its bytes (lines end at LF and NUL, CRs dropped); none when
+    // its bytes were not read (not a regular file, too large, out of reach).
     std::vector<std::string> lines;
 };
 

@@ -21,7 +21,7 @@ const char kMusic[] = "Sounds\\Music.ogg";
 void StartSnakes() {
     RegisterSnakesFiles();
     // Decoded on a worker thread while the screen opens; LoadSound below takes it.
-    fw::PrefetchSound(std::string("incbin::") + kMusic);
+    fw::PrefetchSound(EmbeddedUrl(kMusic));
     fw::SeedRnd(fw::MillisecondClock());
     const int fullscreen = LoadSettings();
     // No context yet: only the second call below loads the entry points.

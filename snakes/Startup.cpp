@@ -38,15 +38,14 @@ void InitGraphics(int width, int height, int depth, int hertz) {
     glTranslated(-(FieldSize / 2), -(ScreenHeight / 2), 0);
 }
 
-namespace {
-
-// "incbin::" + name; a name the program does not carry is a fatal error.
 std::string EmbeddedUrl(const std::string& name) {
     const unsigned char* data = nullptr;
     std::size_t length = 0;
     if (!fw::EmbeddedFileData(name, data, length)) fw::Fatal("No file '" + name + "' is embedded in the program");
     return "incbin::" + name;
 }
+
+namespace {
 
 [[noreturn]] void CannotDecode(const std::string& name) {
     fw::Fatal("The embedded file '" + name + "' cannot be decoded");

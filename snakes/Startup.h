@@ -32,6 +32,9 @@ bool InitGLEW();
 // and the world point (0, 0), the playing field's top-left corner, is the
 // window pixel ((ScreenWidth - FieldSize) / 2, 0).
 void InitGraphics(int width, int height, int depth, int hertz);
+// "incbin::" + name for a file the program carries; a name it does not
+// carry ends the program with an error naming it.
+std::string EmbeddedUrl(const std::string& name);
 // A picture or sound the program carries, by its embedded name
 // ("gfx\\land.png"). A name it does not carry, or bytes that cannot be
 // decoded, end the program with an error naming the file: a missing picture
