@@ -2,6 +2,7 @@
 // reading past the end raises StreamReadError ("Error reading from stream").
 #pragma once
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -107,8 +108,9 @@ inline void WriteByte(const TStreamPtr& s, uint8_t v) { s->WriteByte(v); }
 inline void WriteLine(const TStreamPtr& s, const std::string& text) { s->WriteLine(text); }
 
 // Reads the whole file into bytes; false when it cannot be opened or read
-// completely.
-bool LoadBytes(const std::string& url, std::vector<unsigned char>& out);
+// completely, and (errno EFBIG) when it holds more than limit bytes.
+bool LoadBytes(const std::string& url, std::vector<unsigned char>& out,
+               int64_t limit = std::numeric_limits<int64_t>::max());
 
 constexpr int FILETYPE_NONE = 0;
 constexpr int FILETYPE_FILE = 1;

@@ -33,7 +33,8 @@ public:
 
     // Writes the file if changed, then empties the object. Returns 0.
     static int Close(const ConfigFilePtr& cfg);
-    // Reads the file; a missing file is created empty.
+    // Reads the file; a missing file is created empty, and one that cannot
+    // be made is said once on standard error and read as empty.
     static ConfigFilePtr LoadConfig(const std::string& path);
 
 private:

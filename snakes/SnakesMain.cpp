@@ -14,10 +14,14 @@
 #include "framework/Program.h"
 #include "framework/Random.h"
 
+namespace {
+const char kMusic[] = "Sounds\\Music.ogg";
+}  // namespace
+
 void StartSnakes() {
     RegisterSnakesFiles();
     // Decoded on a worker thread while the screen opens; LoadSound below takes it.
-    fw::PrefetchSound("incbin::Sounds\\Music.ogg");
+    fw::PrefetchSound(EmbeddedUrl(kMusic));
     fw::SeedRnd(fw::MillisecondClock());
     const int fullscreen = LoadSettings();
     // No context yet: only the second call below loads the entry points.
@@ -36,12 +40,10 @@ void StartSnakes() {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     fw::HideMouse();
-    MusicSound = fw::LoadSound("incbin::Sounds\\Music.ogg", fw::SOUND_LOOP);
-    SoundEffects = {fw::LoadSound("incbin::Sounds\\Drip.ogg", 0), fw::LoadSound("incbin::Sounds\\Ouch.ogg", 0)};
-    if (MusicSound) {
-        MusicChannel = MusicSound->Play();
-        MusicChannel->SetVolume(Musiklevel);
-    }
+    MusicSound = LoadEmbeddedSound(kMusic, fw::SOUND_LOOP);
+    SoundEffects = {LoadEmbeddedSound("Sounds\\Drip.ogg", 0), LoadEmbeddedSound("Sounds\\Ouch.ogg", 0)};
+    MusicChannel = MusicSound->Play();
+    MusicChannel->SetVolume(Musiklevel);
     TGame::prepareSektor();
 }
 

@@ -2,6 +2,8 @@
 
 #include "Startup.h"
 
+#include "framework/Embedded.h"
+#include "framework/Fatal.h"
 #include "framework/GLTexture.h"
 #include "framework/Graphics.h"
 #include "framework/Pixmap.h"
@@ -36,11 +38,35 @@ void InitGraphics(int width, int height, int depth, int hertz) {
     glTranslated(-(FieldSize / 2), -(ScreenHeight / 2), 0);
 }
 
+std::string EmbeddedUrl(const std::string& name) {
+    const unsigned char* data = nullptr;
+    std::size_t length = 0;
+    if (!fw::EmbeddedFileData(name, data, length)) fw::Fatal("No file '" + name + "' is embedded in the program");
+    return "incbin::" + name;
+}
+
+namespace {
+
+[[noreturn]] void CannotDecode(const std::string& name) {
+    fw::Fatal("The embedded file '" + name + "' cannot be decoded");
+}
+
+}  // namespace
+
+fw::TPixmapPtr LoadEmbeddedPicture(const std::string& name) {
+    fw::TPixmapPtr pixmap = fw::LoadPixmap(EmbeddedUrl(name));
+    if (!pixmap) CannotDecode(name);
+    return pixmap;
+}
+
+fw::TSoundPtr LoadEmbeddedSound(const std::string& name, int flags) {
+    fw::TSoundPtr sound = fw::LoadSound(EmbeddedUrl(name), flags);
+    if (!sound) CannotDecode(name);
+    return sound;
+}
+
 void MakeTextures() {
-    auto make = [](const char* name) -> unsigned int {
-        fw::TPixmapPtr pixmap = fw::LoadPixmap(std::string("incbin::") + name);
-        return pixmap ? fw::GLTexFromPixmap(pixmap, 1) : 0;
-    };
+    auto make = [](const char* name) { return fw::GLTexFromPixmap(LoadEmbeddedPicture(name), 1); };
     TexLand = make("gfx\\land.png");
     TexSchlange = make("gfx\\Schlange.png");
     TexPartikel = make("gfx\\Partikel.png");

@@ -8,6 +8,7 @@
 #include "Settings.h"
 #include "SnakesFiles.h"
 #include "framework/Audio.h"
+#include "framework/Pixmap.h"
 
 // The screen and the playing field (the rest of the settings: Settings.h).
 extern int ScreenWidth;     // 1024
@@ -31,6 +32,15 @@ bool InitGLEW();
 // and the world point (0, 0), the playing field's top-left corner, is the
 // window pixel ((ScreenWidth - FieldSize) / 2, 0).
 void InitGraphics(int width, int height, int depth, int hertz);
+// "incbin::" + name for a file the program carries; a name it does not
+// carry ends the program with an error naming it.
+std::string EmbeddedUrl(const std::string& name);
+// A picture or sound the program carries, by its embedded name
+// ("gfx\\land.png"). A name it does not carry, or bytes that cannot be
+// decoded, end the program with an error naming the file: a missing picture
+// would draw as a white box, a missing sound stay silent.
+fw::TPixmapPtr LoadEmbeddedPicture(const std::string& name);
+fw::TSoundPtr LoadEmbeddedSound(const std::string& name, int flags);
 // Makes TexLand ... TexLogo from the embedded pictures (RegisterSnakesFiles first).
 void MakeTextures();
 void ClearScreen();

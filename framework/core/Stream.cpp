@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -174,11 +175,15 @@ TStreamPtr ReadFile(const std::string& url) {
 
 bool CloseFile(const TStreamPtr& stream) { return stream ? stream->Close() : false; }
 
-bool LoadBytes(const std::string& url, std::vector<unsigned char>& out) {
+bool LoadBytes(const std::string& url, std::vector<unsigned char>& out, int64_t limit) {
     out.clear();
     TStreamPtr stream = ReadFile(url);
     if (!stream) return false;
     const int64_t size = stream->Size();
+    if (size > limit) {
+        errno = EFBIG;
+        return false;
+    }
     out.resize(static_cast<size_t>(size));
     const bool ok = size == 0 || stream->Read(out.data(), size) == size;
     stream->Close();

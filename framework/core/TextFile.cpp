@@ -71,6 +71,8 @@ void SayOnce(const std::string& path, const std::string& problem) {
 
 }  // namespace
 
+std::string SettingsFileLimitText() { return std::to_string(kSettingsFileLimit >> 20) + " MiB"; }
+
 TextFile ReadTextFile(const std::string& path) {
     TextFile file;
     struct stat st;
@@ -84,8 +86,10 @@ TextFile ReadTextFile(const std::string& path) {
         std::vector<unsigned char> bytes;
         if (!S_ISREG(st.st_mode)) {
             file.problem = "it is not a regular file";
-        } else if (errno = 0; !LoadBytes(path, bytes)) {
-            file.problem = errno ? std::strerror(errno) : "it could not be read whole";
+        } else if (errno = 0; !LoadBytes(path, bytes, kSettingsFileLimit)) {
+            file.problem = errno == EFBIG ? "it is larger than " + SettingsFileLimitText()
+                           : errno        ? std::strerror(errno)
+                                          : "it could not be read whole";
         } else if (std::string why = NotTextBecause(bytes); !why.empty()) {
             file.problem = why;
             file.lines = StreamLines(std::move(bytes));

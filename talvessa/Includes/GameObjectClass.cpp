@@ -3,6 +3,7 @@
 #include "Includes/GameObjectsProviderClass.h"
 #include "Includes/MapClass.h"
 #include "framework/Draw2D.h"
+#include "framework/Fatal.h"
 #include "framework/Numbers.h"
 
 fw::TList<TGameObjectPtr> tlAllObjects;
@@ -133,6 +134,12 @@ void TGameObject::MarkCellCollision(int iValue) const {
     const int x = fw::FloatToInt(v2dMapPosition->Get_X()), y = fw::FloatToInt(v2dMapPosition->Get_Y());
     if (x < 0 || y < 0 || x >= map->iaMapArray.Width() || y >= map->iaMapArray.Height()) return;
     map->iaMapArray.At(x, y, TGameMap::iCOLLISIONLAYER) = iValue;
+}
+
+TLoadedImagePtr TGameObject::RegisteredImage(const std::string& sName) {
+    TLoadedImagePtr image = TLoadedImage::GetImage(sName);
+    if (!image) fw::ThrowRuntimeException("Bild '" + sName + "' wurde nicht registriert");
+    return image;
 }
 
 bool TGameObject::PlayerHolds(bool TPlayer::*pbFlag) {

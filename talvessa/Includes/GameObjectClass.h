@@ -58,12 +58,15 @@ protected:
     void MarkCellCollision(int iValue) const;
     static bool PlayerHolds(bool TPlayer::*pbFlag);
     static void GivePlayer(bool TPlayer::*pbFlag);
+    // The picture registered under the name; a name never registered ends
+    // the program with a message naming it (the object would draw as nothing).
+    static TLoadedImagePtr RegisteredImage(const std::string& sName);
 };
 
 // What all kinds share: creation from a cell and from a map record, and the
 // editor preview. Kind supplies iIDENTNUMBER and may hide the two hooks
 // Placed (default: one object of the kind per map) and LookUpImage
-// (default: the picture registered as Kind::sImageName).
+// (default: the picture registered as Kind::sImageName, which must be).
 template <class Kind>
 class TGameObjectKind : public TGameObject {
 public:
@@ -73,7 +76,7 @@ public:
         object->v2dMapPosition = TVector2D::Create(pv2dPos.Get_X(), pv2dPos.Get_Y());
         object->iOwnIdentNumber = Kind::iIDENTNUMBER;
         Kind::Placed(*object);
-        // A kind without a picture keeps no drawable at all.
+        // The player start, which has no picture, keeps no drawable at all.
         if (const TLoadedImagePtr image = Kind::LookUpImage()) object->tdiDrawnImage = TDrawnImage::Create(image);
         return object;
     }
@@ -90,7 +93,7 @@ public:
 
 protected:
     static void Placed(Kind& object) { object.MakeSureIsOnlyOne(); }
-    static TLoadedImagePtr LookUpImage() { return TLoadedImage::GetImage(Kind::sImageName); }
+    static TLoadedImagePtr LookUpImage() { return RegisteredImage(Kind::sImageName); }
     static void RegisterImage() { TLoadedImage::Create(sObjectImagePath + Kind::sImageName + ".png", Kind::sImageName); }
 };
 
@@ -227,5 +230,5 @@ public:
 
 protected:
     friend class TGameObjectKind<TKey>;
-    static TLoadedImagePtr LookUpImage() { return TLoadedImage::GetImage("Key"); }
+    static TLoadedImagePtr LookUpImage() { return RegisteredImage("Key"); }
 };

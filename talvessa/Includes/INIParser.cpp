@@ -2,16 +2,25 @@
 
 #include "framework/Fatal.h"
 #include "framework/Text.h"
+#include "framework/TextFile.h"
 
 std::string MissingFileMessage(const std::string& sFile) {
     return "Datei '" + sFile + "' existiert nicht. Bitte installieren Sie das Programm neu.";
 }
 
+fw::TStreamPtr OpenINIFile(const std::string& sFile) {
+    const fw::TStreamPtr file = fw::FileType(sFile) == fw::FILETYPE_FILE ? fw::ReadFile(sFile) : nullptr;
+    if (!file) fw::ThrowRuntimeException(MissingFileMessage(sFile));
+    // Read line by line, a file of a terabyte (a sparse one, say) would keep
+    // the game reading for hours.
+    if (file->Size() > fw::kSettingsFileLimit)
+        fw::ThrowRuntimeException("Datei '" + sFile + "' ist zu gross (mehr als " + fw::SettingsFileLimitText() + ")");
+    return file;
+}
+
 std::string SearchInFile(const std::string& sSection, const std::string& sSearchTerm, const std::string& sFile) {
     const std::string sHeader = "[" + sSection + "]";
-    if (fw::FileType(sFile) != fw::FILETYPE_FILE) fw::ThrowRuntimeException(MissingFileMessage(sFile));
-    const fw::TStreamPtr fileINI = fw::ReadFile(sFile);
-    if (!fileINI) fw::ThrowRuntimeException(MissingFileMessage(sFile));
+    const fw::TStreamPtr fileINI = OpenINIFile(sFile);
 
     const std::string sHeaderLower = fw::Lower(sHeader);
     while (!fw::Eof(fileINI)) {

@@ -1,10 +1,12 @@
 #include "Includes/INIWriter.h"
 
+#include <cerrno>
 #include <vector>
 
 #include "Includes/INIParser.h"
 #include "framework/Stream.h"
 #include "framework/Text.h"
+#include "framework/TextFile.h"
 
 fw::TList<TInputPtr> tlInputLines;
 
@@ -21,8 +23,10 @@ void WriteCompleteFile(const std::string& sSection, const std::string& sSearchTe
     if (fw::FileType(sFile) == fw::FILETYPE_FILE) {
         // Rewriting from a partial read would lose the rest of the file.
         std::vector<unsigned char> bytes;
-        if (!fw::LoadBytes(sFile, bytes)) {
-            fw::ReportSaveFailure(sFile, "it could not be read whole and is kept as it is");
+        if (errno = 0; !fw::LoadBytes(sFile, bytes, fw::kSettingsFileLimit)) {
+            const std::string why =
+                errno == EFBIG ? "it is larger than " + fw::SettingsFileLimitText() : "it could not be read whole";
+            fw::ReportSaveFailure(sFile, why + " and is kept as it is");
             return;
         }
         const auto stream = std::make_shared<fw::TRamStream>(std::move(bytes));

@@ -2,7 +2,6 @@
 
 #include "Includes/INIParser.h"
 #include "framework/Console.h"
-#include "framework/Fatal.h"
 #include "framework/Stream.h"
 #include "framework/Text.h"
 
@@ -22,9 +21,7 @@ TMapPackPtr TMapPack::Create(const std::string& psName) {
 }
 
 void TMapPack::INIT() {
-    const fw::TStreamPtr file =
-        fw::FileType(sMapPacksIniPath) == fw::FILETYPE_FILE ? fw::ReadFile(sMapPacksIniPath) : nullptr;
-    if (!file) fw::ThrowRuntimeException(MissingFileMessage(sMapPacksIniPath));
+    const fw::TStreamPtr file = OpenINIFile(sMapPacksIniPath);
     while (!fw::Eof(file)) {
         const std::string sLine = fw::ReadLine(file);
         if (fw::FileType(sMapDirectory + sLine) == fw::FILETYPE_DIR) Create(sLine);

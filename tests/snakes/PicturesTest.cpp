@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -10,6 +11,7 @@
 
 #include "PictureLayout.h"
 #include "SnakesFiles.h"
+#include "Startup.h"
 #include "framework/Embedded.h"
 #include "framework/Pixmap.h"
 
@@ -77,6 +79,24 @@ TEST(EmbeddedFiles, CarryTheBuiltFilesUnderTheGamesNames) {
     std::size_t length = 0;
     EXPECT_FALSE(fw::EmbeddedFileData("gfx/land.png", data, length));
     EXPECT_FALSE(fw::EmbeddedFileData("gfx\\Land.png", data, length));
+}
+
+// A picture or sound that is not there, or is no picture or sound, ends the
+// program with an error naming it: the game would otherwise draw a white box
+// for the picture and play nothing for the sound.
+TEST(EmbeddedFiles, ANameNotCarriedOrBytesThatDoNotDecodeEndTheProgramNamingTheFile) {
+    static const unsigned char kNotAFile[] = "neither PNG nor Ogg";
+    fw::EmbeddedFileAdd("gfx\\Broken.png", kNotAFile, sizeof kNotAFile);
+    fw::EmbeddedFileAdd("Sounds\\Broken.ogg", kNotAFile, sizeof kNotAFile);
+    const std::pair<std::function<void()>, const char*> cases[] = {
+        {[] { LoadEmbeddedPicture("gfx\\land.PNG"); }, "^No file 'gfx\\\\land.PNG' is embedded in the program\n$"},
+        {[] { LoadEmbeddedSound("Sounds/Ouch.ogg", 0); }, "^No file 'Sounds/Ouch.ogg' is embedded in the program\n$"},
+        {[] { LoadEmbeddedPicture("gfx\\Broken.png"); },
+         "^The embedded file 'gfx\\\\Broken.png' cannot be decoded\n$"},
+        {[] { LoadEmbeddedSound("Sounds\\Broken.ogg", 0); },
+         "^The embedded file 'Sounds\\\\Broken.ogg' cannot be decoded\n$"},
+    };
+    for (const auto& [load, message] : cases) EXPECT_EXIT(load(), ::testing::ExitedWithCode(1), message) << message;
 }
 
 TEST(Pictures, DrawnCellsHoldAPictureAndEmptyCellsAreClear) {

@@ -3,13 +3,16 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <optional>
 
 #include "Includes/GraphicsAdministration.h"
 #include "Includes/INIParser.h"
 #include "Includes/INIWriter.h"
+#include "Includes/MapPackClass.h"
 #include "TestSupport.h"
 #include "framework/Stream.h"
 #include "tests/e2e/FileCases.h"
@@ -203,6 +206,58 @@ TEST_F(IniTest, WritesThroughLinksKeepsReadOnlyFilesAndSaysWhyItCouldNot) {
         for (const auto& entry : fs::directory_iterator(folder)) names += entry.path().filename() == "fill" ? 0 : 1;
         EXPECT_EQ(names, c.setup == Link || c.setup == DanglingLink ? 2u : 1u);
     }
+}
+
+// Settings files are read line by line: one of a terabyte would keep the
+// game reading for hours, so above 1 MiB the game ends naming the file. A
+// long line of blanks pads each file; the values before it are found.
+TEST_F(IniTest, ASettingsFileAboveOneMebibyteEndsTheGameNamingIt) {
+    constexpr size_t kMiB = size_t{1} << 20;
+    auto padded = [](std::string text, size_t size) {
+        text.resize(size, ' ');
+        return text;
+    };
+    const std::string packs = TMapPack::sMapPacksIniPath;
+    std::filesystem::create_directories(TMapPack::sMapDirectory + "Tutorial");
+    const struct {
+        const char* path;
+        const char* text;
+        std::function<void()> read;
+    } readers[] = {
+        {"t.ini", "[Standard]\nXSolution=1024\n",
+         [] { EXPECT_EQ(SearchInFile("Standard", "XSolution", "t.ini"), "1024"); }},
+        {packs.c_str(), "Tutorial\n",
+         [] {
+             TMapPack::INIT();
+             EXPECT_NE(TMapPack::GetMapPack("Tutorial"), nullptr);
+         }},
+    };
+    for (const auto& reader : readers) {
+        SCOPED_TRACE(reader.path);
+        WriteText(reader.path, padded(reader.text, kMiB));
+        reader.read();
+        WriteText(reader.path, padded(reader.text, kMiB + 1));
+        EXPECT_EXIT(reader.read(), ::testing::ExitedWithCode(1),
+                    "^Datei '" + std::string(reader.path) + "' ist zu gross \\(mehr als 1 MiB\\)\n$");
+    }
+}
+
+// The writer reads the whole file before it rewrites it: a sparse file of a
+// terabyte is not read into memory but kept as it is.
+TEST_F(IniTest, WriterKeepsAFileAboveOneMebibyte) {
+    constexpr off_t kTiB = off_t{1} << 40;
+    WriteText("w.ini", "");
+    ASSERT_EQ(::truncate("w.ini", kTiB), 0);
+    EXPECT_EXIT(
+        {
+            WriteCompleteFile("Standard", "XSolution", "800", "w.ini");
+            std::_Exit(fw::LastSaveFailed() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(1), "^Could not save 'w.ini': it is larger than 1 MiB and is kept as it is\n$");
+    struct stat st {};
+    ASSERT_EQ(::stat("w.ini", &st), 0);
+    EXPECT_EQ(st.st_size, kTiB);
+    EXPECT_EQ(st.st_blocks, 0) << "nothing written into it";
 }
 
 TEST_F(IniTest, HugeSolutionCountStopsAtTheFirstMissingRow) {

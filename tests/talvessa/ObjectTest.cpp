@@ -1,5 +1,9 @@
+#include <string>
+#include <utility>
+
 #include "Includes/GameObjectClass.h"
 #include "Includes/GameObjectsProviderClass.h"
+#include "Includes/MapClass.h"
 #include "TestSupport.h"
 
 namespace {
@@ -55,6 +59,27 @@ TEST_F(ObjectTest, WallsRepeatAndMarkTheirCell) {
     EXPECT_EQ(Idents(), (std::vector<int>{2, 2, 2, 5}));
     EXPECT_EQ(Collision(0, 0), 1);
     EXPECT_EQ(Collision(3, 3), 1);
+}
+
+// Every kind but the player start looks its picture up when an object of it
+// is made; one never registered would draw as nothing, so the game ends
+// naming it. The names are the kinds' own (walls and items by element).
+using PictureLookupTest = GameTest;
+
+TEST_F(PictureLookupTest, AKindWhosePictureWasNeverRegisteredEndsTheGameNamingIt) {
+    const std::pair<int, std::string> kinds[] = {
+        {1, "ExitImage"}, {2, "FireWall"},  {3, "WaterWall"}, {4, "EarthWall"}, {5, "WindWall"},
+        {6, "FireItem"},  {7, "WaterItem"}, {8, "EarthItem"}, {9, "WindItem"},  {11, "Key"},
+    };
+    for (const auto& [ident, picture] : kinds) {
+        MapFile(1, 1).Object(ident, 0, 0).Save("one.mmp");
+        EXPECT_EXIT(TGameMap::LoadMap("one.mmp"), ::testing::ExitedWithCode(1),
+                    "^Bild '" + picture + "' wurde nicht registriert\n$")
+            << ident;
+    }
+    MapFile(1, 1).Object(10, 0, 0).Save("start.mmp");
+    ASSERT_NE(TGameMap::LoadMap("start.mmp"), nullptr);
+    ASSERT_NE(TGameObject::GetPlayerStart(), nullptr) << "the start marker needs no picture";
 }
 
 struct CounterCase {

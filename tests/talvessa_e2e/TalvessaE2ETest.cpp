@@ -1,5 +1,7 @@
 // Talvessa end to end: the real program in the scripted mode, under Xvfb.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -81,6 +83,28 @@ TEST(TalvessaStartUp, AMissingGraphicsKeyEndsWithTheReadersMessage) {
     const auto errLines = e2e::Lines(r.err);
     ASSERT_FALSE(errLines.empty());
     EXPECT_EQ(errLines.back(), "Wert 'Fullscreen' in 'Data/bin/INIs/Graphics.ini' konnte nicht gefunden werden");
+}
+
+// A settings file stretched to a terabyte (the shipped text, then holes)
+// would keep the game reading it line by line for hours: the game ends at
+// once, naming the file, which keeps its size.
+TEST(TalvessaStartUp, ASettingsFileOfATerabyteEndsTheGameNamingIt) {
+    constexpr off_t kTiB = off_t{1} << 40;
+    for (const std::string name : {"Data/bin/INIs/Graphics.ini", "Data/bin/INIs/MapPacks.ini"}) {
+        SCOPED_TRACE(name);
+        e2e::TempDir dir;
+        const std::string program = CopyProgram(dir);
+        const std::string path = program + "/" + name;
+        ASSERT_EQ(::truncate(path.c_str(), kTiB), 0);
+        auto r = RunTalvessa(program, dir, "limit 20\n");
+        EXPECT_EQ(r.exitStatus, 1) << r.Describe();
+        const auto errLines = e2e::Lines(r.err);
+        ASSERT_FALSE(errLines.empty()) << r.Describe();
+        EXPECT_EQ(errLines.back(), "Datei '" + name + "' ist zu gross (mehr als 1 MiB)");
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_size, kTiB);
+    }
 }
 
 // A size below 1, from a number of 0 or below or from text that is no number,
