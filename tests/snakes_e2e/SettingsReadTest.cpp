@@ -110,8 +110,7 @@ TEST(SnakesSettingsRead, AFileLargerThanOneMebibyteIsSaidOnceAndNeverWrittenOver
     }
 }
 
-// The ordinary user's run needs no X server: without a display the scripted
-// mode runs on SDL's offscreen driver.
+// Run as the ordinary user (without a display: on SDL's offscreen driver).
 TEST(SnakesSettingsRead, AMissingFileThatCannotBeMadeIsSaidOnceAndTheGameStartsWithEmptySettings) {
     const Program program;
     const std::string folder = program / "snakes";
@@ -123,8 +122,7 @@ TEST(SnakesSettingsRead, AMissingFileThatCannotBeMadeIsSaidOnceAndTheGameStartsW
 
     e2e::RunOptions run = program.Options();
     run.environment["GAME_SCRIPT"] = program / "script.txt";
-    run.unset = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
-    run = e2e::AsOrdinaryUser(run, false, program / "");
+    run = e2e::AsOrdinaryUser(run, program / "");
     const e2e::RunResult r = e2e::Run(run);
     fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
 
