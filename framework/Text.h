@@ -26,6 +26,11 @@ std::string Left(const std::string& text, int count);
 std::string Right(const std::string& text, int count);
 // 1-based start; count < 0 means up to the end.
 std::string Mid(const std::string& text, int start, int count = -1);
+// The text with each byte that cannot be printed shown as "\x" and two
+// lowercase hex digits ("\x1b"): control characters (below 32, and 127),
+// and with highBytes also every byte from 128 on. For messages that quote
+// outside input, which must not reach a terminal raw.
+std::string EscapeUnprintable(const std::string& text, bool highBytes);
 // Removes characters of code 32 or below from both ends.
 std::string Trim(const std::string& text);
 std::string Lower(const std::string& text);

@@ -1,11 +1,10 @@
 #include "ConfigFile.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <set>
 #include <vector>
 
+#include "framework/Console.h"
 #include "framework/KeyCodes.h"
 #include "framework/Stream.h"
 #include "framework/TextFile.h"
@@ -69,24 +68,12 @@ int ConfigFile::Close(const ConfigFilePtr& cfg) {
     return 0;
 }
 
-namespace {
-
-// Settings are loaded several times a run; the reason is told once.
-void SayCannotCreate(const std::string& path, const std::string& reason) {
-    static std::set<std::string> said;
-    if (!said.insert(path).second) return;
-    std::fflush(stdout);
-    std::fprintf(stderr, "Cannot create '%s': %s. The game starts with empty settings.\n", path.c_str(),
-                 reason.c_str());
-    std::fflush(stderr);
-}
-
-}  // namespace
-
 ConfigFilePtr ConfigFile::LoadConfig(const std::string& path) {
     auto cfg = std::make_shared<ConfigFile>();
     cfg->FileName = path;
-    if (fw::FileSize(path) < 0 && !fw::CreateFile(path)) SayCannotCreate(path, std::strerror(errno));
+    // Settings are loaded several times a run; the reason is told once.
+    if (fw::FileSize(path) < 0 && !fw::CreateFile(path))
+        fw::WarnOnce("Cannot create '" + path + "': " + std::strerror(errno) + ". The game starts with empty settings.");
 
     // A file that is there but unreadable starts with what could be made of
     // it and is kept as it is.

@@ -1,6 +1,7 @@
 #include "framework/Console.h"
 
 #include <cstdio>
+#include <set>
 
 namespace fw {
 
@@ -11,5 +12,13 @@ void Print(const std::string& line) {
 }
 
 void WriteDebugLog(const std::string& text) { Print("DebugLog:" + text); }
+
+void WarnOnce(const std::string& line) {
+    static std::set<std::string> said;
+    if (!said.insert(line).second) return;
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
+}
 
 }  // namespace fw

@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "framework/Stream.h"
+#include "framework/Text.h"
 
 namespace fw {
 
@@ -83,11 +84,7 @@ bool MayFollow(const struct stat& link, const std::string& folder) {
 bool FollowLinks(const std::string& path, std::string& target, std::string& refusal) {
     std::vector<std::string> rest;  // the components still to walk, the next one last
     auto push = [&rest](const std::string& part) {
-        std::vector<std::string> parts;
-        size_t from = 0;
-        for (size_t slash; (slash = part.find('/', from)) != std::string::npos; from = slash + 1)
-            parts.push_back(part.substr(from, slash - from));
-        parts.push_back(part.substr(from));
+        const std::vector<std::string> parts = StringSplit(part, "/");
         rest.insert(rest.end(), parts.rbegin(), parts.rend());
     };
     std::string walked = path.starts_with('/') ? "" : ".";
@@ -406,12 +403,7 @@ void ReportSaveFailure(const std::string& path, const std::string& reason) {
     LastSaveFailedFlag() = true;
     // A name may hold control characters (a command-line argument): shown as
     // \x1b, never sent raw to the terminal.
-    std::string shown;
-    for (const unsigned char c : path) {
-        char escaped[5];
-        std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
-        shown += c < 0x20 || c == 0x7F ? std::string(escaped) : std::string(1, static_cast<char>(c));
-    }
+    const std::string shown = EscapeUnprintable(path, false);
     std::fflush(stdout);
     std::fprintf(stderr, "Could not save '%s': %s\n", shown.c_str(), reason.c_str());
     std::fflush(stderr);

@@ -174,6 +174,22 @@ std::string StringSlice(const std::string& text, int begin, int end) {
     return text.substr(static_cast<size_t>(begin), static_cast<size_t>(end - begin));
 }
 
+std::string EscapeUnprintable(const std::string& text, bool highBytes) {
+    static constexpr char kHexDigits[] = "0123456789abcdef";
+    std::string shown;
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c >= 0x20 && c != 0x7f && (c < 0x80 || !highBytes)) {
+            shown += ch;
+        } else {
+            shown += "\\x";
+            shown += kHexDigits[c >> 4];
+            shown += kHexDigits[c & 0xf];
+        }
+    }
+    return shown;
+}
+
 std::vector<std::string> StringSplit(const std::string& text, const std::string& separator) {
     std::vector<std::string> parts;
     if (separator.empty()) {

@@ -3,10 +3,9 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <set>
 
+#include "framework/Console.h"
 #include "framework/Stream.h"
 
 namespace fw {
@@ -60,15 +59,6 @@ std::vector<std::string> StreamLines(std::vector<unsigned char> bytes) {
     return lines;
 }
 
-void SayOnce(const std::string& path, const std::string& problem) {
-    static std::set<std::string> said;
-    if (!said.insert(path).second) return;
-    std::fflush(stdout);
-    std::fprintf(stderr, "Cannot read '%s': %s. Settings in it may be missed, and it will not be written over.\n",
-                 path.c_str(), problem.c_str());
-    std::fflush(stderr);
-}
-
 }  // namespace
 
 std::string SettingsFileLimitText() { return std::to_string(kSettingsFileLimit >> 20) + " MiB"; }
@@ -98,7 +88,9 @@ TextFile ReadTextFile(const std::string& path) {
             file.lines = TextLines(bytes);
         }
     }
-    if (file.exists && !file.readable) SayOnce(path, file.problem);
+    if (file.exists && !file.readable)
+        WarnOnce("Cannot read '" + path + "': " + file.problem +
+                 ". Settings in it may be missed, and it will not be written over.");
     return file;
 }
 

@@ -4,9 +4,13 @@
 #include "framework/Text.h"
 #include "framework/TextFile.h"
 
+namespace {
+
 std::string MissingFileMessage(const std::string& sFile) {
     return "Datei '" + sFile + "' existiert nicht. Bitte installieren Sie das Programm neu.";
 }
+
+}  // namespace
 
 fw::TStreamPtr OpenINIFile(const std::string& sFile) {
     const fw::TStreamPtr file = fw::FileType(sFile) == fw::FILETYPE_FILE ? fw::ReadFile(sFile) : nullptr;

@@ -13,8 +13,6 @@ std::string SearchValue(const std::string& sSearchTerm, const fw::TStreamPtr& fi
 std::string GetValue(const std::string& sLine);
 // Text before the first "=", or "" without one.
 std::string GetLeftPart(const std::string& sLine);
-// The fatal message for a settings file that is not there.
-std::string MissingFileMessage(const std::string& sFile);
 // Opens a settings file (the INI files and the list of map packs) for
 // reading; a missing one, or one larger than fw::kSettingsFileLimit, ends
 // the program with a message naming it.

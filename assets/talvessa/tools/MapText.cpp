@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "framework/Text.h"
 #include "framework/TextFile.h"
 
 namespace talvessa_data {
@@ -41,23 +42,10 @@ void PutInt(std::vector<uint8_t>& out, int32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(u >> (8 * i)));
 }
 
-}  // namespace
+// A piece of the source as a message shows it.
+std::string Shown(const std::string& piece) { return fw::EscapeUnprintable(piece, true); }
 
-std::string Escaped(std::string_view text) {
-    static constexpr char kHexDigits[] = "0123456789abcdef";
-    std::string shown;
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c >= 0x20 && c < 0x7f) {
-            shown += ch;
-        } else {
-            shown += "\\x";
-            shown += kHexDigits[c >> 4];
-            shown += kHexDigits[c & 0xf];
-        }
-    }
-    return shown;
-}
+}  // namespace
 
 MapData ParseMapText(const std::string& text) {
     const std::vector<std::string> lines = fw::TextLines({text.begin(), text.end()});
@@ -77,14 +65,14 @@ MapData ParseMapText(const std::string& text) {
         }
         if (!rows.empty()) Fail(lineNo, "header line after the grid");
         std::string key = Trim(line.substr(0, colon));
-        if (key != "needed") Fail(lineNo, "unknown header '" + Escaped(key) + "'");
+        if (key != "needed") Fail(lineNo, "unknown header '" + Shown(key) + "'");
         std::istringstream words(line.substr(colon + 1));
         std::string word;
         while (words >> word) {
             int e = ElementByName(word);
-            if (e < 0) Fail(lineNo, "unknown element '" + Escaped(word) + "'");
+            if (e < 0) Fail(lineNo, "unknown element '" + Shown(word) + "'");
             if (std::find(needed.begin(), needed.end(), e) != needed.end())
-                Fail(lineNo, "element '" + Escaped(word) + "' named twice");
+                Fail(lineNo, "element '" + Shown(word) + "' named twice");
             needed.push_back(e);
             neededLines.push_back(lineNo);
         }
@@ -126,7 +114,7 @@ MapData ParseMapText(const std::string& text) {
                 ident = WallIdent(static_cast<int>(wall));
                 map.collision[cell] = 1;  // a wall blocks its cell until it vanishes
             } else {
-                Fail(rowLines[y], "unknown cell character '" + Escaped(std::string_view(&c, 1)) + "'");
+                Fail(rowLines[y], "unknown cell character '" + Shown(std::string(1, c)) + "'");
             }
             if (ident == 0) continue;
             map.object[cell] = ident;

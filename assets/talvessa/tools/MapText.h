@@ -17,7 +17,6 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "Includes/ObjectKinds.h"
@@ -47,13 +46,10 @@ struct MapData {
 // Parses a map source; throws std::runtime_error saying what is wrong:
 // "line 4: row is 9 cells wide, the first is 10". A second start, exit, key
 // or item names the line where the second one stands; something missing (no
-// grid, no key) names no line. Pieces of the source in a message are Escaped.
+// grid, no key) names no line. Pieces of the source in a message show every
+// byte that is not printable ASCII (control bytes, DEL, bytes from 0x80 on)
+// as \x and two lowercase hex digits ("\x00", "\x1b", "\xef").
 MapData ParseMapText(const std::string& text);
-
-// Text as it may be shown on a terminal: every byte that is not printable
-// ASCII (control bytes, DEL, bytes from 0x80 on) as \x and two lowercase hex
-// digits ("\x00", "\x1b", "\xef"); the rest as it is.
-std::string Escaped(std::string_view text);
 
 // The map file: int32 width, int32 height, the dark byte, the collision,
 // tile and object layers (x outer, y inner), then one (ident, x, y) record

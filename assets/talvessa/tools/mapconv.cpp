@@ -2,10 +2,6 @@
 // usage: talvessa_mapconv <map.txt> <out.mmp>
 // The source must be a regular file of at most 4 MiB; anything else is
 // refused with one line naming it and why, and nothing is written.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -14,48 +10,27 @@
 
 #include "MapText.h"
 #include "framework/Stream.h"
+#include "framework/Text.h"
 
 namespace {
 
 // Far more than any map needs (1000 rows of 1000 cells are about 1 MB).
-constexpr off_t kMaxSourceBytes = 4 << 20;
-const char kTooLarge[] = "it is larger than 4 MiB";
-
-// Reads an open file to its end, but no further than the limit (the file may
-// grow while it is read). Returns why not, or "".
-std::string ReadUpToLimit(int fd, std::string& text) {
-    char buffer[1 << 16];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return std::strerror(errno);
-        if (n == 0) return "";
-        text.append(buffer, static_cast<size_t>(n));
-        if (text.size() > static_cast<size_t>(kMaxSourceBytes)) return kTooLarge;
-    }
-}
+constexpr int64_t kMaxSourceBytes = 4 << 20;
 
 // Reads the map source whole. Returns why it cannot be, or "". Only a regular
-// file is read, opened without waiting: a named pipe would wait for a writer
-// and a device may never end.
+// file is read (fw::ReadFile opens nothing else, so a named pipe or a device
+// never keeps it waiting or reading), and no larger than the limit.
 std::string ReadSource(const char* path, std::string& text) {
-    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return std::strerror(errno);
-    struct stat st;
-    std::string why;
-    if (::fstat(fd, &st) != 0) {
-        why = std::strerror(errno);
-    } else if (S_ISDIR(st.st_mode)) {
-        why = "it is a folder";
-    } else if (!S_ISREG(st.st_mode)) {
-        why = "it is not a regular file";
-    } else if (st.st_size > kMaxSourceBytes) {
-        why = kTooLarge;
-    } else {
-        why = ReadUpToLimit(fd, text);
+    if (fw::FileType(path) == fw::FILETYPE_DIR) return "it is a folder";
+    std::vector<unsigned char> bytes;
+    errno = 0;
+    if (!fw::LoadBytes(path, bytes, kMaxSourceBytes)) {
+        if (errno == EFBIG) return "it is larger than 4 MiB";
+        if (errno) return std::strerror(errno);
+        return fw::FileType(path) == fw::FILETYPE_FILE ? "it could not be read whole" : "it is not a regular file";
     }
-    ::close(fd);
-    return why;
+    text.assign(bytes.begin(), bytes.end());
+    return "";
 }
 
 }  // namespace
@@ -65,7 +40,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: talvessa_mapconv <map.txt> <out.mmp>\n");
         return 1;
     }
-    const std::string shownSource = talvessa_data::Escaped(argv[1]);
+    const std::string shownSource = fw::EscapeUnprintable(argv[1], true);
     std::string text;
     if (const std::string why = ReadSource(argv[1], text); !why.empty()) {
         std::fprintf(stderr, "talvessa_mapconv: cannot read %s: %s\n", shownSource.c_str(), why.c_str());
