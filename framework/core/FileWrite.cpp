@@ -40,18 +40,11 @@ namespace fw {
 
 namespace {
 
-bool& LastSaveFailedFlag() {
-    static bool failed = false;
-    return failed;
-}
-
-SaveStepHook& StepHook() {
-    static SaveStepHook hook = nullptr;
-    return hook;
-}
+bool lastSaveFailed = false;
+SaveStepHook stepHook = nullptr;
 
 void Step(const char* name) {
-    if (StepHook()) StepHook()(name);
+    if (stepHook) stepHook(name);
 }
 
 const char kSavingMark[] = ".saving-";
@@ -239,7 +232,7 @@ public:
         closed_ = true;
         const bool ok = tempPath_.empty() ? WriteInPlace() : WriteAndRename();
         if (ok) {
-            LastSaveFailedFlag() = false;
+            lastSaveFailed = false;
             RemoveLeftovers(target_);
         } else {
             ReportSaveFailure(path_, std::strerror(error_));
@@ -343,31 +336,25 @@ TStreamPtr WriteFile(const std::string& path) {
     // A write beyond the process's file size limit then fails with its
     // error instead of ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
-    auto fail = [&](int error) -> TStreamPtr {
-        ReportSaveFailure(path, std::strerror(error));
+    auto fail = [&](const std::string& reason) -> TStreamPtr {
+        ReportSaveFailure(path, reason);
         return nullptr;
     };
-    if (path.empty()) return fail(ENOENT);
+    if (path.empty()) return fail(std::strerror(ENOENT));
     std::string target, refusal;
-    if (!FollowLinks(path, target, refusal)) {
-        ReportSaveFailure(path, refusal);
-        return nullptr;
-    }
+    if (!FollowLinks(path, target, refusal)) return fail(refusal);
 
     struct stat old;
     const bool exists = ::lstat(target.c_str(), &old) == 0;
-    if (exists && !S_ISREG(old.st_mode)) {
-        ReportSaveFailure(path, "it is not a regular file");
-        return nullptr;
-    }
+    if (exists && !S_ISREG(old.st_mode)) return fail("it is not a regular file");
     // A file made read-only for everyone stays as it is, whoever saves.
-    if (exists && (old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return fail(EACCES);
+    if (exists && (old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return fail(std::strerror(EACCES));
     // A file that cannot be opened for writing is not written, not even by
     // putting a new file in its place.
     int fileFd = -1;
     if (exists) {
         fileFd = OpenExisting(target);
-        if (fileFd < 0) return fail(errno);
+        if (fileFd < 0) return fail(std::strerror(errno));
     }
 
     std::string temp;
@@ -391,16 +378,16 @@ TStreamPtr WriteFile(const std::string& path) {
     if (fileFd >= 0 && (error == EACCES || error == EPERM)) {
         if ((::fcntl(fileFd, F_GETFL) & O_ACCMODE) != O_RDWR || old.st_size > kInPlaceLimit) {
             ::close(fileFd);
-            return fail(old.st_size > kInPlaceLimit ? EFBIG : EACCES);
+            return fail(std::strerror(old.st_size > kInPlaceLimit ? EFBIG : EACCES));
         }
         return std::make_shared<TSaveStream>(path, target, std::string(), fileFd);
     }
     if (fileFd >= 0) ::close(fileFd);
-    return fail(error);
+    return fail(std::strerror(error));
 }
 
 void ReportSaveFailure(const std::string& path, const std::string& reason) {
-    LastSaveFailedFlag() = true;
+    lastSaveFailed = true;
     // A name may hold control characters (a command-line argument): shown as
     // \x1b, never sent raw to the terminal.
     const std::string shown = EscapeUnprintable(path, false);
@@ -409,8 +396,8 @@ void ReportSaveFailure(const std::string& path, const std::string& reason) {
     std::fflush(stderr);
 }
 
-bool LastSaveFailed() { return LastSaveFailedFlag(); }
+bool LastSaveFailed() { return lastSaveFailed; }
 
-void SetSaveStepHook(SaveStepHook hook) { StepHook() = hook; }
+void SetSaveStepHook(SaveStepHook hook) { stepHook = hook; }
 
 }  // namespace fw

@@ -62,33 +62,26 @@ struct Pipe {
     }
 };
 
+// In the forked child: tells the parent why the program could not start.
+[[noreturn]] void FailChild(const Pipe& status) {
+    const int e = errno;
+    (void)!write(status.fd[1], &e, sizeof e);
+    _exit(127);
+}
+
 // Runs in the forked child: only async-signal-safe calls until exec.
 [[noreturn]] void StartChild(const RunOptions& options, Pipe& in, Pipe& out, Pipe& err, Pipe& status,
                              char** argv, char** envp) {
     setpgid(0, 0);
-    if (dup2(in.fd[0], 0) < 0 || dup2(out.fd[1], 1) < 0 || dup2(err.fd[1], 2) < 0) {
-        const int e = errno;
-        (void)!write(status.fd[1], &e, sizeof e);
-        _exit(127);
-    }
-    if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0) {
-        const int e = errno;
-        (void)!write(status.fd[1], &e, sizeof e);
-        _exit(127);
-    }
+    if (dup2(in.fd[0], 0) < 0 || dup2(out.fd[1], 1) < 0 || dup2(err.fd[1], 2) < 0) FailChild(status);
+    if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0) FailChild(status);
     if (options.fileSizeLimit >= 0) {
         const rlim_t limit = static_cast<rlim_t>(options.fileSizeLimit);
         const struct rlimit fsize = {limit, limit};
-        if (setrlimit(RLIMIT_FSIZE, &fsize) != 0) {
-            const int e = errno;
-            (void)!write(status.fd[1], &e, sizeof e);
-            _exit(127);
-        }
+        if (setrlimit(RLIMIT_FSIZE, &fsize) != 0) FailChild(status);
     }
     execvpe(argv[0], argv, envp);
-    const int e = errno;
-    (void)!write(status.fd[1], &e, sizeof e);
-    _exit(127);
+    FailChild(status);
 }
 
 void KillChild(pid_t pid) {

@@ -337,7 +337,6 @@ void KillAtStep(const char* step) {
     if (g_killStep == step) ::_exit(0);
 }
 
-
 // A save killed at any step of writing in place leaves text the program can
 // read and save again: the old text until the new is written, then the new
 // one, over the old one's tail until it is cut. Never bytes that were in
