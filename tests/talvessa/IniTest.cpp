@@ -97,6 +97,26 @@ TEST_F(IniTest, WriterRewritesTheWholeFile) {
     }
 }
 
+// Runs WriteCompleteFile in a child process with its standard error in
+// errFile, as the ordinary user when asked (root may write any file).
+// Returns the child's exit status: 1 when the save failed, 0 when it did
+// not, 2 when the child could not be set up; -1 when it did not exit.
+int WriteCompleteFileInChild(const std::string& section, const std::string& key, const std::string& value,
+                             const std::string& file, const std::string& errFile, bool asOrdinaryUser) {
+    const pid_t child = fork();
+    if (child == 0) {
+        if (asOrdinaryUser && geteuid() == 0 &&
+            (setgid(e2e::kOrdinaryGroup) != 0 || setuid(e2e::kOrdinaryUser) != 0))
+            _exit(2);
+        if (!freopen(errFile.c_str(), "w", stderr)) _exit(2);
+        WriteCompleteFile(section, key, value, file);
+        _exit(fw::LastSaveFailed() ? 1 : 0);
+    }
+    int status = -1;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
 TEST_F(IniTest, FileThatCannotBeReadIsLeftAsItIs) {
     namespace fs = std::filesystem;
     const char kBefore[] = "[A]\nk=1\nz=2\n";
@@ -104,17 +124,8 @@ TEST_F(IniTest, FileThatCannotBeReadIsLeftAsItIs) {
     // Unreadable, while the folder would let a new file replace it.
     fs::permissions("w.ini", fs::perms::owner_write);
     fs::permissions(".", fs::perms::all);
-    const pid_t child = fork();
-    if (child == 0) {
-        // Root reads every file; the writer runs as nobody instead.
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
-        if (!freopen("w.err", "w", stderr)) _exit(2);
-        WriteCompleteFile("A", "k", "5", "w.ini");
-        _exit(fw::LastSaveFailed() ? 0 : 3);
-    }
-    int status = -1;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    // Root reads every file; the writer runs as the ordinary user instead.
+    ASSERT_EQ(WriteCompleteFileInChild("A", "k", "5", "w.ini", "w.err", true), 1);
     fs::permissions("w.ini", fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(ReadText("w.ini"), kBefore);
     EXPECT_EQ(ReadText("w.err"), "Could not save 'w.ini': it could not be read whole and is kept as it is\n");
@@ -179,20 +190,12 @@ TEST_F(IniTest, WritesThroughLinksKeepsReadOnlyFilesAndSaysWhyItCouldNot) {
         if (disk) disk->Fill();
         const std::string err = (fs::current_path() / (std::string(c.name) + ".err")).string();
 
-        const pid_t child = fork();
-        if (child == 0) {
-            const bool ordinary = c.setup == ReadOnlyFile || c.setup == ReadOnlyFolder;
-            if (ordinary && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
-            if (!freopen(err.c_str(), "w", stderr)) _exit(2);
-            WriteCompleteFile("Standard", "XSolution", "800", ini);
-            _exit(fw::LastSaveFailed() ? 1 : 0);
-        }
-        int status = -1;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
+        const bool ordinary = c.setup == ReadOnlyFile || c.setup == ReadOnlyFolder;
+        const int status = WriteCompleteFileInChild("Standard", "XSolution", "800", ini, err, ordinary);
         fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
 
-        ASSERT_TRUE(WIFEXITED(status)) << status;
-        EXPECT_EQ(WEXITSTATUS(status), c.reason ? 1 : 0);
+        ASSERT_NE(status, -1);
+        EXPECT_EQ(status, c.reason ? 1 : 0);
         EXPECT_EQ(ReadText(err), c.reason ? "Could not save '" + ini + "': " + c.reason + "\n" : "");
         if (c.setup == NamedPipe) {
             EXPECT_TRUE(fs::is_fifo(ini));

@@ -129,8 +129,7 @@ TEST(MapConverter, WritesTheMapWholeOrSaysWhyNot) {
 
         EXPECT_EQ(r.exitStatus, c.status) << r.Describe();
         if (c.reason) {
-            EXPECT_EQ(r.err.rfind("Could not save '" + shown + "': " + c.reason, 0), 0u) << r.err;
-            EXPECT_EQ(e2e::Lines(r.err).size(), 1u) << r.err;
+            EXPECT_EQ(r.err, "Could not save '" + shown + "': " + c.reason + "\n");
             if (c.out == Out::ProcFile) {
                 EXPECT_EQ(e2e::FileContents(written), procBefore);
             } else if (c.out != Out::Empty) {
