@@ -108,9 +108,15 @@ inline void WriteByte(const TStreamPtr& s, uint8_t v) { s->WriteByte(v); }
 inline void WriteLine(const TStreamPtr& s, const std::string& text) { s->WriteLine(text); }
 
 // Reads the whole file into bytes; false when it cannot be opened or read
-// completely, and (errno EFBIG) when it holds more than limit bytes.
+// completely, and (errno EFBIG) when it holds more than limit bytes. errno
+// is 0 after a failure the system gave no reason for (not a regular file, a
+// short read).
 bool LoadBytes(const std::string& url, std::vector<unsigned char>& out,
                int64_t limit = std::numeric_limits<int64_t>::max());
+// Why LoadBytes failed, from its errno and the limit it was given (a whole
+// number of MiB): "it is larger than 4 MiB", the system's reason, or "it
+// could not be read whole".
+std::string LoadBytesFailure(int error, int64_t limit);
 
 constexpr int FILETYPE_NONE = 0;
 constexpr int FILETYPE_FILE = 1;

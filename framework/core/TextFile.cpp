@@ -76,10 +76,8 @@ TextFile ReadTextFile(const std::string& path) {
         std::vector<unsigned char> bytes;
         if (!S_ISREG(st.st_mode)) {
             file.problem = "it is not a regular file";
-        } else if (errno = 0; !LoadBytes(path, bytes, kSettingsFileLimit)) {
-            file.problem = errno == EFBIG ? "it is larger than " + SettingsFileLimitText()
-                           : errno        ? std::strerror(errno)
-                                          : "it could not be read whole";
+        } else if (!LoadBytes(path, bytes, kSettingsFileLimit)) {
+            file.problem = LoadBytesFailure(errno, kSettingsFileLimit);
         } else if (std::string why = NotTextBecause(bytes); !why.empty()) {
             file.problem = why;
             file.lines = StreamLines(std::move(bytes));

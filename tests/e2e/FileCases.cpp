@@ -74,8 +74,14 @@ MountedFolder::~MountedFolder() {
 FullDisk::FullDisk(const std::string& folder, int kibibytes)
     : MountedFolder(folder, "tmpfs", "size=" + std::to_string(kibibytes) + "k") {}
 
+namespace {
+
+const char kFillName[] = "fill";
+
+}  // namespace
+
 void FullDisk::Fill() const {
-    std::ofstream fill(folder_ + "/fill", std::ios::binary);
+    std::ofstream fill(folder_ + "/" + kFillName, std::ios::binary);
     const std::string block(1024, '\0');
     // Stops at the first block that does not fit; then byte by byte.
     while (fill.write(block.data(), static_cast<std::streamsize>(block.size())) && fill.flush()) {
@@ -83,6 +89,12 @@ void FullDisk::Fill() const {
     fill.clear();
     while (fill.put('\0') && fill.flush()) {
     }
+}
+
+size_t EntriesBesideFilling(const std::string& folder) {
+    size_t entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) entries += entry.path().filename() != kFillName;
+    return entries;
 }
 
 }  // namespace e2e

@@ -2,6 +2,7 @@
 // player who is no administrator (a read-only file stops only such a one),
 // and a full disk.
 #pragma once
+#include <cstddef>
 #include <string>
 
 #include "tests/e2e/RunProgram.h"
@@ -43,11 +44,15 @@ protected:
     bool mounted_ = false;
 };
 
-// A small tmpfs mounted on a folder. Fill() then takes what room is left.
+// A small tmpfs mounted on a folder. Fill() then takes what room is left,
+// with a file named "fill".
 class FullDisk : public MountedFolder {
 public:
     FullDisk(const std::string& folder, int kibibytes);
     void Fill() const;
 };
+
+// The number of entries in a folder, a full disk's "fill" not counted.
+size_t EntriesBesideFilling(const std::string& folder);
 
 }  // namespace e2e

@@ -205,9 +205,8 @@ TEST_F(IniTest, WritesThroughLinksKeepsReadOnlyFilesAndSaysWhyItCouldNot) {
         if (c.setup == Link || c.setup == DanglingLink) {
             EXPECT_TRUE(fs::is_symlink(ini));
         }
-        size_t names = 0;  // no temporary file left
-        for (const auto& entry : fs::directory_iterator(folder)) names += entry.path().filename() == "fill" ? 0 : 1;
-        EXPECT_EQ(names, c.setup == Link || c.setup == DanglingLink ? 2u : 1u);
+        // No temporary file left.
+        EXPECT_EQ(e2e::EntriesBesideFilling(folder.string()), c.setup == Link || c.setup == DanglingLink ? 2u : 1u);
     }
 }
 

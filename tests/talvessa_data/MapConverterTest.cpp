@@ -148,10 +148,8 @@ TEST(MapConverter, WritesTheMapWholeOrSaysWhyNot) {
         // Nothing but the map (and the disk's filling) is left in its folder.
         if (c.out != Out::UnderProc && c.out != Out::MissingFolder && c.out != Out::ProcFile && c.out != Out::Empty &&
             c.out != Out::ControlName) {
-            size_t names = 0;
-            for (const auto& entry : fs::directory_iterator(fs::path(written).parent_path()))
-                names += entry.path().filename() == "fill" ? 0 : 1;
-            EXPECT_EQ(names, c.oldFile || c.status == 0 ? 1u : 0u);
+            EXPECT_EQ(e2e::EntriesBesideFilling(fs::path(written).parent_path().string()),
+                      c.oldFile || c.status == 0 ? 1u : 0u);
         }
     }
 }

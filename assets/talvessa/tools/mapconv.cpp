@@ -23,11 +23,10 @@ constexpr int64_t kMaxSourceBytes = 4 << 20;
 std::string ReadSource(const char* path, std::string& text) {
     if (fw::FileType(path) == fw::FILETYPE_DIR) return "it is a folder";
     std::vector<unsigned char> bytes;
-    errno = 0;
     if (!fw::LoadBytes(path, bytes, kMaxSourceBytes)) {
-        if (errno == EFBIG) return "it is larger than 4 MiB";
-        if (errno) return std::strerror(errno);
-        return fw::FileType(path) == fw::FILETYPE_FILE ? "it could not be read whole" : "it is not a regular file";
+        const int error = errno;
+        if (!error && fw::FileType(path) != fw::FILETYPE_FILE) return "it is not a regular file";
+        return fw::LoadBytesFailure(error, kMaxSourceBytes);
     }
     text.assign(bytes.begin(), bytes.end());
     return "";
