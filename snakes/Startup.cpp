@@ -7,7 +7,6 @@
 #include "framework/GLTexture.h"
 #include "framework/Graphics.h"
 #include "framework/Pixmap.h"
-#include "framework/Text.h"
 
 int ScreenWidth = 1024;
 int ScreenHeight = 768;

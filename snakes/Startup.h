@@ -1,7 +1,6 @@
 // What snakes sets up once at start: the settings (Settings.h), the OpenGL
 // screen with its projection, the textures and the sounds' handles.
 #pragma once
-#include <array>
 #include <string>
 #include <vector>
 

@@ -14,7 +14,6 @@
 #include "Snake.h"
 #include "Startup.h"
 #include "framework/Audio.h"
-#include "framework/Random.h"
 #include "tests/snakes/FreshWorld.h"
 #include "tests/snakes/SilentSound.h"
 

@@ -2,9 +2,7 @@
 // settings rows, its ways out, and the music it starts.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <array>
-#include <cmath>
 #include <string>
 #include <vector>
 

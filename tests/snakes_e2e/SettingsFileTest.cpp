@@ -24,12 +24,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The Sound Level's plus button held for one step (80 -> 81 in the shipped
-// file, 0 -> 1 where nothing could be read), then Escape.
-const std::string kChangeSoundLevel =
-    "at 0 mouse 198 336\nat 2 button 1 down\nat 3 button 1 up\nat 5 key hit KEY_ESCAPE\nlimit 30\n";
-const std::string kLeaveUnchanged = "at 3 key hit KEY_ESCAPE\nlimit 30\n";
-
 enum class FileKind {
     File,            // Config.ini holds `before`
     NamedPipe,       // Config.ini is a FIFO
@@ -126,7 +120,7 @@ TEST(SnakesSettingsFile, EveryKindOfFileIsReadSavedOrKeptAndFailuresAreSaid) {
          {noRead + "it is not a regular file. Settings in it may be missed, and it will not be written over.",
           noSave + "it could not be read (it is not a regular file) and is kept as it is"}},
         // A missing file is made empty, and nothing is written without a change.
-        {"missing file", FileKind::Missing, "", kLeaveUnchanged, "", 0, {}},
+        {"missing file", FileKind::Missing, "", kLeaveAtOnce, "", 0, {}},
         {"link", FileKind::Link, shipped, kChangeSoundLevel, saved, 0, {}},
         {"dangling link", FileKind::DanglingLink, "", kChangeSoundLevel, fromNothing, 0, {}},
         {"read-only file", FileKind::ReadOnlyFile, shipped, kChangeSoundLevel, shipped, 1,

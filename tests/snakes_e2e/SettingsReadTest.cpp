@@ -20,12 +20,6 @@ namespace fs = std::filesystem;
 
 namespace settings_read {
 
-// The Sound Level's plus button held for one step, then Escape: the menu
-// then saves. The other script leaves without a change, so nothing is saved.
-const std::string kRaiseSoundLevel =
-    "at 0 mouse 198 336\nat 2 button 1 down\nat 3 button 1 up\nat 5 key hit KEY_ESCAPE\nlimit 30\n";
-const std::string kLeaveAtOnce = "at 3 key hit KEY_ESCAPE\nlimit 30\n";
-
 constexpr off_t kMiB = off_t{1} << 20;
 constexpr off_t kTiB = off_t{1} << 40;
 
@@ -69,10 +63,10 @@ TEST(SnakesSettingsRead, AFileLargerThanOneMebibyteIsSaidOnceAndNeverWrittenOver
         int status;
         std::vector<std::string> console;
     } cases[] = {
-        {"exactly 1 MiB", padded, kMiB, kRaiseSoundLevel, true, 0, {}},
-        {"1 MiB and one byte", padded + "\n", kMiB + 1, kRaiseSoundLevel, false, 1, {tooLarge, notSaved}},
+        {"exactly 1 MiB", padded, kMiB, kChangeSoundLevel, true, 0, {}},
+        {"1 MiB and one byte", padded + "\n", kMiB + 1, kChangeSoundLevel, false, 1, {tooLarge, notSaved}},
         {"1 TiB of holes, left alone", "", kTiB, kLeaveAtOnce, false, 0, {tooLarge}},
-        {"1 TiB of holes, a setting changed", "", kTiB, kRaiseSoundLevel, false, 1, {tooLarge, notSaved}},
+        {"1 TiB of holes, a setting changed", "", kTiB, kChangeSoundLevel, false, 1, {tooLarge, notSaved}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

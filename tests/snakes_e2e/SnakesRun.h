@@ -15,6 +15,14 @@ std::string ShippedConfig();
 // The shipped file with one "key = value" line changed (the key must be there).
 std::string WithValue(std::string config, const std::string& key, const std::string& value);
 
+// The title menu's Sound Level plus button held for one step (80 -> 81 in
+// the shipped file, 0 -> 1 where nothing could be read), then Escape: the
+// menu saves the change.
+inline const std::string kChangeSoundLevel =
+    "at 0 mouse 198 336\nat 2 button 1 down\nat 3 button 1 up\nat 5 key hit KEY_ESCAPE\nlimit 30\n";
+// Escape on the title menu at once: nothing changed, nothing saved.
+inline const std::string kLeaveAtOnce = "at 3 key hit KEY_ESCAPE\nlimit 30\n";
+
 // A copy of the program with its own Config.ini in a temporary folder.
 // Captures named in a script land in the folder itself.
 class Program {

@@ -13,7 +13,6 @@
 
 #include "Game.h"
 #include "Particles.h"
-#include "framework/Random.h"
 #include "tests/snakes/FreshWorld.h"
 
 namespace {
