@@ -177,6 +177,7 @@ bool CloseFile(const TStreamPtr& stream) { return stream ? stream->Close() : fal
 
 bool LoadBytes(const std::string& url, std::vector<unsigned char>& out, int64_t limit) {
     out.clear();
+    errno = 0;  // stays 0 when no call of the system failed
     TStreamPtr stream = ReadFile(url);
     if (!stream) return false;
     const int64_t size = stream->Size();
@@ -189,6 +190,11 @@ bool LoadBytes(const std::string& url, std::vector<unsigned char>& out, int64_t 
     stream->Close();
     if (!ok) out.clear();
     return ok;
+}
+
+std::string LoadBytesFailure(int error, int64_t limit) {
+    if (error == EFBIG) return "it is larger than " + std::to_string(limit >> 20) + " MiB";
+    return error ? std::strerror(error) : "it could not be read whole";
 }
 
 int FileType(const std::string& path) {
