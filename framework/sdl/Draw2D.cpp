@@ -189,19 +189,11 @@ int TextHeight(const std::string& /*text*/) { return CurrentFont()->glyphHeight;
 
 // --- Drawing state --------------------------------------------------------------
 
-namespace {
-void UpdateTinted() {
-    draw2d::Pen& pen = draw2d::CurrentPen();
-    pen.tinted = (pen.rgba[0] & pen.rgba[1] & pen.rgba[2] & pen.rgba[3]) != 255;
-}
-}  // namespace
-
 void SetColor(int red, int green, int blue) {
     uint8_t* rgba = draw2d::CurrentPen().rgba;
     rgba[0] = static_cast<uint8_t>(std::clamp(red, 0, 255));
     rgba[1] = static_cast<uint8_t>(std::clamp(green, 0, 255));
     rgba[2] = static_cast<uint8_t>(std::clamp(blue, 0, 255));
-    UpdateTinted();
 }
 
 void GetColor(int& red, int& green, int& blue) {
@@ -215,7 +207,6 @@ void SetAlpha(float alpha) {
     DrawSettings& s = Settings();
     s.alpha = std::isnan(alpha) ? 0.0f : std::clamp(alpha, 0.0f, 1.0f);
     draw2d::CurrentPen().rgba[3] = static_cast<uint8_t>(std::lround(s.alpha * 255));
-    UpdateTinted();
 }
 
 float GetAlpha() { return Settings().alpha; }
