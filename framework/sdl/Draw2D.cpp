@@ -87,6 +87,13 @@ const TImageFontPtr& CurrentFont() {
     return s.font ? s.font : BuiltinFont();
 }
 
+// True when the box of a shape, a corner and a size of either sign, lies
+// wholly outside the screen.
+bool ShapeOffScreen(float x, float y, float width, float height) {
+    const float right = x + width, bottom = y + height;
+    return draw2d::OffScreen(std::min(x, right), std::min(y, bottom), std::max(x, right), std::max(y, bottom));
+}
+
 }  // namespace
 
 // --- Images ---------------------------------------------------------------------
@@ -129,16 +136,13 @@ void DrawImage(const TImagePtr& image, float x, float y, int frame) {
 }
 
 void DrawRect(float x, float y, float width, float height) {
-    if (!draw2d::ScreenOpen()) return;
+    if (!draw2d::ScreenOpen() || ShapeOffScreen(x, y, width, height)) return;
     const float right = x + width, bottom = y + height;
-    if (draw2d::OffScreen(std::min(x, right), std::min(y, bottom), std::max(x, right), std::max(y, bottom))) return;
     draw2d::ShapeQuad(x, y, right, y, right, bottom, x, bottom);
 }
 
 void DrawOval(float x, float y, float width, float height) {
-    if (!draw2d::ScreenOpen()) return;
-    const float right = x + width, bottom = y + height;
-    if (draw2d::OffScreen(std::min(x, right), std::min(y, bottom), std::max(x, right), std::max(y, bottom))) return;
+    if (!draw2d::ScreenOpen() || ShapeOffScreen(x, y, width, height)) return;
     const float rx = width / 2, ry = height / 2, cx = x + rx, cy = y + ry;
     // About one segment per three pixels of the rim, at least 32, always even:
     // each quad is the centre and two segments of the rim.
