@@ -44,7 +44,6 @@
 #include "drawing/Canvas.h"
 #include "drawing/Lettering.h"
 #include "drawing/Noise.h"
-#include "framework/Text.h"
 
 using namespace gfx;
 
@@ -350,11 +349,10 @@ Color FramePiece(float d) {  // d: signed distance to the frame's outer edge
 void DrawGui(Canvas& c, const Font& font) {
     // Buttons, captioned all at the same magnification: the largest at
     // which every caption fits.
-    const std::vector<std::string> captions = {"Start", "Optionen", "Ende"};
-    const auto [bx, by] = CommonScale(font, captions, 112, {{2, 2}, {1, 2}, {1, 1}});
+    const std::vector<TextLayout> captions = LayoutSet(font, {"Start", "Optionen", "Ende"}, 112, {{2, 2}, {1, 2}, {1, 1}});
     for (int i = 0; i < 3; ++i) {
         Button(c, 0, 32 * i, Rgb(72, 150, 76), Rgb(26, 82, 34), Rgb(170, 230, 160));
-        Caption(c, font, Layout(font, captions[i], bx, by, fw::StringJoin(captions, "")), 0, 32 * i, 128, 32, kButtonText);
+        Caption(c, font, captions[i], 0, 32 * i, 128, 32, kButtonText);
     }
     // Hover overlay: a bright frame with a glow inward, clear inside.
     c.DrawCell(0, 96, 128, 32, [](float x, float y) {
@@ -367,13 +365,12 @@ void DrawGui(Canvas& c, const Font& font) {
         return col;
     });
     // Tabs of the options page.
-    const std::vector<std::string> tabs = {"Grafik / Sound", "Steuerung"};
-    const auto [tx, ty] = CommonScale(font, tabs, 116, {{2, 2}, {1, 2}, {1, 1}});
+    const std::vector<TextLayout> tabs = LayoutSet(font, {"Grafik / Sound", "Steuerung"}, 116, {{2, 2}, {1, 2}, {1, 1}});
     for (int i = 0; i < 2; ++i) {
         Tab(c, 128, 32 * i);
         CaptionStyle style = kButtonText;
         style.outline = Rgb(20, 26, 40);
-        Caption(c, font, Layout(font, tabs[i], tx, ty, fw::StringJoin(tabs, "")), 128, 32 * i + 2, 128, 30, style);
+        Caption(c, font, tabs[i], 128, 32 * i + 2, 128, 30, style);
     }
     // Options-page pieces (see the table at the top).
     c.DrawCell(128, 64, 32, 32, [](float, float) { return kPanel; });
@@ -400,11 +397,10 @@ void DrawGui(Canvas& c, const Font& font) {
 void DrawGuiText(Canvas& c, const Font& font) {
     // Labels of the settings rows, right-aligned towards the minus button
     // that the menu draws just right of them.
-    const std::vector<std::string> labels = {"Sound Level:", "Musik Level:", "Spielerzahl:", "KI Zahl:"};
+    const std::vector<TextLayout> labels =
+        LayoutSet(font, {"Sound Level:", "Musik Level:", "Spielerzahl:", "KI Zahl:"}, 120, {{2, 2}, {1, 2}, {1, 1}});
     const CaptionStyle red{Rgb(255, 92, 72), Rgb(200, 20, 20), Rgb(70, 0, 0), Rgb(0, 0, 0, 0), 2, 4};
-    const auto [sx, sy] = CommonScale(font, labels, 120, {{2, 2}, {1, 2}, {1, 1}});
-    for (int k = 0; k < static_cast<int>(labels.size()); ++k)
-        Caption(c, font, Layout(font, labels[k], sx, sy, fw::StringJoin(labels, "")), 0, 32 * k, 128, 32, red);
+    for (int k = 0; k < static_cast<int>(labels.size()); ++k) Caption(c, font, labels[k], 0, 32 * k, 128, 32, red);
 
     // Minus and plus: light round buttons with a dark sign.
     for (int i = 0; i < 2; ++i) {
@@ -431,8 +427,7 @@ void DrawLogo(Canvas& c, const Font& font) {
     // The lettering as large as it fits, with a gradient from a light
     // yellow-green to green, a dark rim and a shadow; a thin snake line with
     // a head underlines it.
-    const auto [sx, sy] = CommonScale(font, {"snakes"}, 118, {{3, 3}, {2, 3}, {2, 2}, {1, 2}});
-    const TextLayout t = Layout(font, "snakes", sx, sy);
+    const TextLayout t = LayoutSet(font, {"snakes"}, 118, {{3, 3}, {2, 3}, {2, 2}, {1, 2}})[0];
     const int th = t.rows * t.sy;
     const int x = (128 - t.width) / 2;
     const int y = std::max(2, (52 - th) / 2);

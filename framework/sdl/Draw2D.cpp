@@ -87,6 +87,13 @@ const TImageFontPtr& CurrentFont() {
     return s.font ? s.font : BuiltinFont();
 }
 
+// True when the box of a shape, a corner and a size of either sign, lies
+// wholly outside the screen.
+bool ShapeOffScreen(float x, float y, float width, float height) {
+    const float right = x + width, bottom = y + height;
+    return draw2d::OffScreen(std::min(x, right), std::min(y, bottom), std::max(x, right), std::max(y, bottom));
+}
+
 }  // namespace
 
 // --- Images ---------------------------------------------------------------------
@@ -129,16 +136,13 @@ void DrawImage(const TImagePtr& image, float x, float y, int frame) {
 }
 
 void DrawRect(float x, float y, float width, float height) {
-    if (!draw2d::ScreenOpen()) return;
+    if (!draw2d::ScreenOpen() || ShapeOffScreen(x, y, width, height)) return;
     const float right = x + width, bottom = y + height;
-    if (draw2d::OffScreen(std::min(x, right), std::min(y, bottom), std::max(x, right), std::max(y, bottom))) return;
     draw2d::ShapeQuad(x, y, right, y, right, bottom, x, bottom);
 }
 
 void DrawOval(float x, float y, float width, float height) {
-    if (!draw2d::ScreenOpen()) return;
-    const float right = x + width, bottom = y + height;
-    if (draw2d::OffScreen(std::min(x, right), std::min(y, bottom), std::max(x, right), std::max(y, bottom))) return;
+    if (!draw2d::ScreenOpen() || ShapeOffScreen(x, y, width, height)) return;
     const float rx = width / 2, ry = height / 2, cx = x + rx, cy = y + ry;
     // About one segment per three pixels of the rim, at least 32, always even:
     // each quad is the centre and two segments of the rim.
@@ -189,19 +193,11 @@ int TextHeight(const std::string& /*text*/) { return CurrentFont()->glyphHeight;
 
 // --- Drawing state --------------------------------------------------------------
 
-namespace {
-void UpdateTinted() {
-    draw2d::Pen& pen = draw2d::CurrentPen();
-    pen.tinted = (pen.rgba[0] & pen.rgba[1] & pen.rgba[2] & pen.rgba[3]) != 255;
-}
-}  // namespace
-
 void SetColor(int red, int green, int blue) {
     uint8_t* rgba = draw2d::CurrentPen().rgba;
     rgba[0] = static_cast<uint8_t>(std::clamp(red, 0, 255));
     rgba[1] = static_cast<uint8_t>(std::clamp(green, 0, 255));
     rgba[2] = static_cast<uint8_t>(std::clamp(blue, 0, 255));
-    UpdateTinted();
 }
 
 void GetColor(int& red, int& green, int& blue) {
@@ -215,7 +211,6 @@ void SetAlpha(float alpha) {
     DrawSettings& s = Settings();
     s.alpha = std::isnan(alpha) ? 0.0f : std::clamp(alpha, 0.0f, 1.0f);
     draw2d::CurrentPen().rgba[3] = static_cast<uint8_t>(std::lround(s.alpha * 255));
-    UpdateTinted();
 }
 
 float GetAlpha() { return Settings().alpha; }

@@ -371,12 +371,13 @@ inline void UseBatch(int page, bool opaqueTexels) {
     const draw2d::Pen& pen = d.pen;
     const draw2d::Fill general = draw2d::BlendFill(pen.blend);
     const draw2d::Fill fill = opaqueTexels ? draw2d::OpaqueFill(pen.blend, pen.rgba[3]) : general;
+    const bool tinted = pen.Tinted();
     const Batch& b = d.batch;
-    if (page == b.page && (b.fill == fill || b.fill == general) && (b.tinted || !pen.tinted) &&
+    if (page == b.page && (b.fill == fill || b.fill == general) && (b.tinted || !tinted) &&
         d.vertices.size() < kMaxBatchVertices)
         return;
     Flush();
-    d.batch = Batch{page, fill, pen.tinted};
+    d.batch = Batch{page, fill, tinted};
 }
 
 // Untextured shapes take the white block of the batch's page.

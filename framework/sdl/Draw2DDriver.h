@@ -13,8 +13,9 @@ namespace fw::draw2d {
 // blend mode, set by the drawing-state calls.
 struct Pen {
     uint8_t rgba[4] = {255, 255, 255, 255};
-    bool tinted = false;  // not opaque white: texels times colour
     int blend = MASKBLEND;
+    // Not opaque white: texels times colour.
+    bool Tinted() const { return (rgba[0] & rgba[1] & rgba[2] & rgba[3]) != 255; }
 };
 Pen& CurrentPen();
 

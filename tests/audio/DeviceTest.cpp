@@ -45,13 +45,13 @@ TEST(SilentDriver, SoundsStillLoadPlayAndEndOnTheGameClock) {
 
 // Plays a sound once to its end in audio_disk_player and returns the left
 // channel the disk driver wrote. The whole sound is judged, so what is heard
-// does not depend on how far a busy machine got in some time; the player's
-// own time limit and the run's are only there to end a run that hangs.
+// does not depend on how far a busy machine got in some time; the run's
+// time limit is only there to end a run that hangs.
 std::vector<float> PlayOnDisk(const std::string& sound, float volume, float rate) {
     e2e::TempDir dir;
     e2e::RunOptions run;
     run.executable = AUDIO_DISK_PLAYER;
-    run.arguments = {SoundPath(sound), std::to_string(volume), std::to_string(rate), "100000"};
+    run.arguments = {SoundPath(sound), std::to_string(volume), std::to_string(rate)};
     run.environment = {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIODELAY", "0"}, {"SDL_DISKAUDIOFILE", dir / "out.raw"}};
     run.timeoutSeconds = 120;
     const e2e::RunResult result = e2e::Run(run);

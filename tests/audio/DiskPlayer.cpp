@@ -1,7 +1,8 @@
-// audio_disk_player <sound file> <volume> <rate> <max ms>: plays one
-// sound through the framework's audio module until it ends (or max ms pass)
-// and returns from main, so that the exit closes the device. The end-to-end
-// tests run it on SDL's disk driver and read what the device was given.
+// audio_disk_player <sound file> <volume> <rate>: plays one sound through
+// the framework's audio module until it ends and returns from main, so that
+// the exit closes the device. The end-to-end tests run it on SDL's disk
+// driver and read what the device was given; their time limit ends a run
+// that hangs.
 #include "framework/Audio.h"
 #include "framework/Clock.h"
 
@@ -9,8 +10,8 @@
 #include <cstdlib>
 
 int main(int argc, char** argv) {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: audio_disk_player <sound file> <volume> <rate> <max ms>\n");
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: audio_disk_player <sound file> <volume> <rate>\n");
         return 2;
     }
     fw::TSoundPtr sound = fw::LoadSound(argv[1]);
@@ -21,7 +22,6 @@ int main(int argc, char** argv) {
     fw::TChannelPtr channel = sound->Play();
     channel->SetVolume(std::strtof(argv[2], nullptr));
     channel->SetRate(std::strtof(argv[3], nullptr));
-    const int32_t end = fw::MillisecondClock() + std::atoi(argv[4]);
-    while (channel->Playing() && fw::ClockBefore(fw::MillisecondClock(), end)) fw::SleepMillis(1);
+    while (channel->Playing()) fw::SleepMillis(1);
     return 0;
 }

@@ -265,12 +265,6 @@ void Desktop::Key(const std::string& name, bool down) {
     XSync(display_, False);
 }
 
-namespace {
-
-struct Mean {
-    double r = 0, g = 0, b = 0;
-};
-
 Mean MeanColour(const fw::TPixmap& frame, int x0, int y0, int x1, int y1) {
     Mean m;
     for (int y = y0; y < y1; ++y)
@@ -283,8 +277,6 @@ Mean MeanColour(const fw::TPixmap& frame, int x0, int y0, int x1, int y1) {
     const double n = static_cast<double>(x1 - x0) * (y1 - y0);
     return {m.r / n, m.g / n, m.b / n};
 }
-
-}  // namespace
 
 std::vector<std::string> ScaledBlocksThatDiffer(const fw::TPixmap& screen, const fw::TPixmap& picture, double scale,
                                                 int top, int block, double tolerance,

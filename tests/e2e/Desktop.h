@@ -83,6 +83,12 @@ private:
     _XDisplay* display_ = nullptr;
 };
 
+// Mean of each channel over the pixels of [x0, x1) x [y0, y1).
+struct Mean {
+    double r = 0, g = 0, b = 0;
+};
+Mean MeanColour(const fw::TPixmap& frame, int x0, int y0, int x1, int y1);
+
 // Where `screen` should show `picture` scaled by `scale`, with its top-left
 // corner at screen (0, top): the blocks of `block` x `block` picture pixels
 // whose mean colour, 3 pixels in from the block's edges (scaling blends

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
+#include <string>
 #include <tuple>
 
 #include "framework/Draw2D.h"
@@ -68,6 +70,9 @@ TEST(Letterbox, DisplayPixelsMapBackToThePicture) {
 class FullScreen : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The tests that run after these in the same process keep the display
+        // they were started on; this desktop is gone by then.
+        if (const char* display = std::getenv("DISPLAY")) previousDisplay_ = display;
         ASSERT_TRUE(desktop_.Ready()) << desktop_.Error();
         setenv("DISPLAY", desktop_.Name().c_str(), 1);
         fw::SetGraphicsDriver(fw::D3D9Draw2DDriver(), fw::GRAPHICS_BACKBUFFER);
@@ -78,6 +83,8 @@ protected:
     void TearDown() override {
         fw::EndGraphics();
         SDL_Quit();
+        if (previousDisplay_) setenv("DISPLAY", previousDisplay_->c_str(), 1);
+        else unsetenv("DISPLAY");
     }
 
     // The window manager answers the full-screen request in its own time.
@@ -88,6 +95,7 @@ protected:
     }
 
     e2e::Desktop desktop_{1280, 1024};
+    std::optional<std::string> previousDisplay_;
 
     static uint32_t Rgb(const fw::TPixmap& shot, int x, int y) { return shot.ReadPixel(x, y) & 0xFFFFFFu; }
 

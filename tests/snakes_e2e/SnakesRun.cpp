@@ -72,17 +72,4 @@ fw::TPixmapPtr LoadFrame(const std::string& path) {
     return frame;
 }
 
-Mean MeanColour(const fw::TPixmap& frame, int x0, int y0, int x1, int y1) {
-    Mean m{0, 0, 0};
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) {
-            const Rgb p = Pixel(frame, x, y);
-            m.r += p.r;
-            m.g += p.g;
-            m.b += p.b;
-        }
-    const double n = static_cast<double>(x1 - x0) * (y1 - y0);
-    return {m.r / n, m.g / n, m.b / n};
-}
-
 }  // namespace snakes_e2e

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "framework/Pixmap.h"
+#include "tests/e2e/Desktop.h"
 #include "tests/e2e/RunProgram.h"
 
 namespace snakes_e2e {
@@ -61,11 +62,8 @@ inline bool IsGrey(Rgb p, int level, int tolerance = 1) {
     auto near = [&](int c) { return c >= level - tolerance && c <= level + tolerance; };
     return near(p.r) && near(p.g) && near(p.b);
 }
-// Mean of each channel over a rectangle.
-struct Mean {
-    double r, g, b;
-};
-Mean MeanColour(const fw::TPixmap& frame, int x0, int y0, int x1, int y1);
+using e2e::Mean;
+using e2e::MeanColour;
 
 // Window pixels of the title menu (its origin is the window centre, 512, 384).
 constexpr int kCentreX = 512, kCentreY = 384;

@@ -62,16 +62,21 @@ TextLayout Layout(const Font& font, const std::string& text, int sx, int sy, con
     return t;
 }
 
-std::pair<int, int> CommonScale(const Font& font, const std::vector<std::string>& texts, int maxWidth,
-                                std::initializer_list<std::pair<int, int>> scales) {
-    std::pair<int, int> last{1, 1};
-    for (auto scale : scales) {
-        last = scale;
+std::vector<TextLayout> LayoutSet(const Font& font, const std::vector<std::string>& texts, int maxWidth,
+                                  std::initializer_list<std::pair<int, int>> scales) {
+    std::string all;
+    for (const std::string& text : texts) all += text;
+    std::vector<TextLayout> set;
+    for (const auto& [sx, sy] : scales) {
+        set.clear();
         bool fits = true;
-        for (const std::string& text : texts) fits = fits && Layout(font, text, scale.first, scale.second).width <= maxWidth;
+        for (const std::string& text : texts) {
+            set.push_back(Layout(font, text, sx, sy, all));
+            fits = fits && set.back().width <= maxWidth;
+        }
         if (fits) break;
     }
-    return last;
+    return set;
 }
 
 void DrawText(Mask& mask, const Font& font, const TextLayout& t, int x, int y) {

@@ -40,10 +40,11 @@ struct TextLayout {
 // side by side share one baseline (the text itself when empty).
 TextLayout Layout(const Font& font, const std::string& text, int sx, int sy, const std::string& rowsOf = "");
 
-// The first of the magnifications at which every text fits the width (the
-// last one given when none does), so that a set of captions matches.
-std::pair<int, int> CommonScale(const Font& font, const std::vector<std::string>& texts, int maxWidth,
-                                std::initializer_list<std::pair<int, int>> scales);
+// A set of captions that match: every text at the first of the
+// magnifications at which all of them fit the width (the last one given when
+// none does), each on the inked rows of the whole set.
+std::vector<TextLayout> LayoutSet(const Font& font, const std::vector<std::string>& texts, int maxWidth,
+                                  std::initializer_list<std::pair<int, int>> scales);
 
 // The text's inked rows start at mask row y; x is the left edge.
 void DrawText(Mask& mask, const Font& font, const TextLayout& t, int x, int y);
