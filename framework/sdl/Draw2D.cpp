@@ -132,7 +132,7 @@ void DrawImage(const TImagePtr& image, float x, float y, int frame) {
     const TPixmap* pixmap = img.pixmaps[frame].get();
     if (!pixmap) return;
     draw2d::DrawFrame(img.frames[frame], x - img.handleX, y - img.handleY, static_cast<float>(pixmap->width),
-              static_cast<float>(pixmap->height));
+                      static_cast<float>(pixmap->height));
 }
 
 void DrawRect(float x, float y, float width, float height) {
@@ -171,7 +171,7 @@ void DrawLine(float x1, float y1, float x2, float y2) {
     }
     // (dx, dy) runs along the line, (-dy, dx) across it; both half a pixel.
     draw2d::ShapeQuad(x1 - dx + dy, y1 - dy - dx, x2 + dx + dy, y2 + dy - dx, x2 + dx - dy, y2 + dy + dx, x1 - dx - dy,
-              y1 - dy + dx);
+                      y1 - dy + dx);
 }
 
 void DrawText(const std::string& text, float x, float y) {
