@@ -72,14 +72,16 @@ private:
 TStreamPtr ReadFile(const std::string& url);
 // Saves a file: the bytes written are kept until Close, which writes them to
 // a temporary file renamed over the file, so that a failed save leaves the
-// old file whole and the new one keeps the old one's owner and permissions;
-// in a folder that takes no new file, into the file itself, putting the old
-// bytes back when that fails (framework/core/FileWrite.cpp). A symbolic link
-// is written through, to the file it names, unless another user made it in a
-// shared sticky folder; a file that cannot be opened for writing, or has no
-// write permission for anyone, is left as it is. Null when the file cannot be
-// saved; the failure has then been reported (ReportSaveFailure), as has a
-// failed Close.
+// old file whole and the new one keeps the old one's owner and permissions.
+// Where a new file could not be the same file to its users (a folder that
+// takes no new file, an owner or group the saver cannot give it, other hard
+// links, a mount point), Close writes into the file itself under a lock,
+// putting the old bytes back when that fails (framework/core/FileWrite.cpp).
+// A symbolic link is written through, to the file it names, unless another
+// user made it in a shared sticky folder; a file that cannot be opened for
+// writing, or has no write permission for anyone, is left as it is. Null
+// when the file cannot be saved; the failure has then been reported
+// (ReportSaveFailure), as has a failed Close.
 TStreamPtr WriteFile(const std::string& path);
 // Closes a stream (see TStream::Close).
 bool CloseFile(const TStreamPtr& stream);
@@ -125,8 +127,11 @@ constexpr int FILETYPE_DIR = 2;
 int FileType(const std::string& path);
 // Size in bytes, -1 when the file does not exist.
 int64_t FileSize(const std::string& path);
-// Creates an empty file (or empties it). False on failure.
-bool CreateFile(const std::string& path);
+// Makes an empty file where there is none, by the rules of WriteFile for
+// links. Never empties a file: one that is there already, or appeared
+// meanwhile, is AlreadyThere. Failed gives the reason in failure.
+enum class MadeFile { Made, AlreadyThere, Failed };
+MadeFile CreateFile(const std::string& path, std::string& failure);
 bool DeleteFile(const std::string& path);
 
 // Directory listing: ReadDir opens, NextFile gives one entry name at a time

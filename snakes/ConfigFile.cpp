@@ -1,7 +1,5 @@
 #include "ConfigFile.h"
 
-#include <cerrno>
-#include <cstring>
 #include <vector>
 
 #include "framework/Console.h"
@@ -71,13 +69,23 @@ int ConfigFile::Close(const ConfigFilePtr& cfg) {
 ConfigFilePtr ConfigFile::LoadConfig(const std::string& path) {
     auto cfg = std::make_shared<ConfigFile>();
     cfg->FileName = path;
-    // Settings are loaded several times a run; the reason is told once.
-    if (fw::FileSize(path) < 0 && !fw::CreateFile(path))
-        fw::WarnOnce("Cannot create '" + path + "': " + std::strerror(errno) + ". The game starts with empty settings.");
-
     // A file that is there but unreadable starts with what could be made of
-    // it and is kept as it is.
-    const fw::TextFile file = fw::ReadTextFile(path);
+    // it and is kept as it is; that, like a file that cannot be made, is said
+    // once, though settings are loaded several times a run.
+    fw::TextFile file = fw::ReadTextFile(path);
+    if (!file.exists) {
+        std::string why;
+        switch (fw::CreateFile(path, why)) {
+            case fw::MadeFile::Made:
+                break;
+            case fw::MadeFile::AlreadyThere:  // made by someone else meanwhile
+                file = fw::ReadTextFile(path);
+                break;
+            case fw::MadeFile::Failed:
+                fw::WarnOnce("Cannot create '" + path + "': " + why + ". The game starts with empty settings.");
+                break;
+        }
+    }
     if (file.exists && !file.readable) cfg->unreadable_ = file.problem;
     std::string section;
     Pairs pairs;

@@ -1,23 +1,30 @@
 // Saving files. What a program writes is kept in memory until Close, which
 // puts it in place whole or not at all:
 // - normally through a temporary file "<name>.saving-XXXXXX" beside the file,
-//   locked while it is written, synced and then renamed over it, so the file
-//   is always either the old one or the complete new one; the new file keeps
-//   the old one's owner, group and permissions (never set-user-ID,
-//   set-group-ID or sticky);
-// - in a folder where no new file can be made, but whose file may be written,
-//   into the file itself, which is not atomic: the old bytes are read first,
-//   room beyond its end is claimed without growing it, then the new bytes are
-//   written, the file cut to length and synced. On any failure the old bytes
-//   are put back. A save killed half-way leaves text, partly new and partly
-//   old, never bytes that were in neither.
+//   locked while it is written, synced and then renamed over it, after which
+//   the folder is synced too, so the file is always either the old one or the
+//   complete new one; the new file keeps the old one's owner, group and
+//   permissions (never set-user-ID, set-group-ID or sticky);
+// - into the file itself where a new file cannot be the same file to its
+//   users: in a folder where no new file can be made, for an owner or group
+//   the saver cannot give a new file, for a file with other hard links, and
+//   for a file that cannot be renamed over (a mount point). That is not
+//   atomic: under an exclusive lock on the file its old bytes are read, room
+//   beyond its end is claimed without growing it, the new bytes are written,
+//   the file cut to length and synced; on any failure the old bytes are put
+//   back. A save killed half-way leaves text, partly new and partly old,
+//   never bytes that were in neither, and two saves at once leave one whole
+//   text or the other.
+// Where the file system has no locks (a network file system whose lock
+// service is down), saves go on without them.
 // A symbolic link is written through: the file it names is replaced (and a
 // link that names no file yet gets it), except a link that another user put
 // in a shared sticky folder such as /tmp, which is refused whatever the
 // system's own setting for such links. A file that cannot be opened for
 // writing, or that has no write permission for anyone, is never replaced,
 // not even by the administrator. Every failure is reported on standard error
-// with the file's name and the reason.
+// with the file's name and the reason. Making a missing file (CreateFile)
+// follows the same rules for links.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -135,17 +142,39 @@ bool IsSavingName(const std::string& entry, const std::string& name) {
 
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
+// Whether a failed lock only says that the file system keeps no locks (a
+// network file system whose lock service is down, or one without them).
+bool NoLocksHere(int error) { return error == ENOLCK || error == EOPNOTSUPP || error == EINVAL; }
+
+// Waits for an exclusive lock on the file. True also where the file system
+// keeps no locks: the save then goes on as it did before saves locked.
+bool LockExclusive(int fd) {
+    while (::flock(fd, LOCK_EX) != 0) {
+        if (errno == EINTR) continue;
+        return NoLocksHere(errno);
+    }
+    return true;
+}
+
 // A temporary file for the target, locked for as long as it is open, so that
-// the cleanup of another save leaves it alone. -1 with errno on failure.
+// the cleanup of another save leaves it alone. -1 with errno on failure, and
+// then no file of it is left.
 int CreateTempFile(const std::string& target, std::string& tempPath) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         tempPath = target + kSavingMark + "XXXXXX";
         const int fd = ::mkostemp(tempPath.data(), O_CLOEXEC);
         if (fd < 0) return -1;
-        struct stat st;
+        if (!LockExclusive(fd)) {
+            const int error = errno;
+            ::unlink(tempPath.c_str());
+            ::close(fd);
+            errno = error;
+            return -1;
+        }
         // Between its making and its lock another save's cleanup may have
         // taken it for a leftover: then make another.
-        if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &st) == 0 && st.st_nlink > 0) return fd;
+        struct stat st;
+        if (::fstat(fd, &st) == 0 && st.st_nlink > 0) return fd;
         ::close(fd);
     }
     errno = EEXIST;
@@ -153,9 +182,11 @@ int CreateTempFile(const std::string& target, std::string& tempPath) {
 }
 
 // Temporary files of an earlier save of the same file that was killed before
-// its rename: ours by their name and owner, and no longer locked by a save
-// that still runs.
-void RemoveLeftovers(const std::string& target) {
+// its rename: ours by their name, made by the saver or given to the saved
+// file's owner (as the administrator's saves of a player's file are), and no
+// longer locked by a save that still runs. Where the file system keeps no
+// locks, a running save cannot be told from a killed one: nothing is removed.
+void RemoveLeftovers(const std::string& target, uid_t fileOwner) {
     const std::string folder = FolderOf(target), name = NameOf(target);
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return;
@@ -168,12 +199,26 @@ void RemoveLeftovers(const std::string& target) {
         if (fd < 0 && errno == EACCES) fd = ::open(path.c_str(), O_WRONLY | flags);
         if (fd < 0) continue;
         struct stat held, named;
-        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == ::geteuid() &&
-            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(path.c_str(), &named) == 0 && SameFile(held, named))
+        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
+            (held.st_uid == ::geteuid() || held.st_uid == fileOwner) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::lstat(path.c_str(), &named) == 0 && SameFile(held, named))
             ::unlink(path.c_str());
         ::close(fd);
     }
     ::closedir(dir);
+}
+
+// Syncs the folder, so that a rename in it survives a power cut. A file
+// system that cannot sync folders (EINVAL), and a folder that may be written
+// but not read, are no failure.
+bool SyncFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno == EACCES;
+    const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return ok;
 }
 
 bool WriteAll(int fd, const unsigned char* data, int64_t size, int64_t offset) {
@@ -191,28 +236,33 @@ bool WriteAll(int fd, const unsigned char* data, int64_t size, int64_t offset) {
     return true;
 }
 
-bool ReadAll(int fd, std::vector<unsigned char>& bytes, off_t size) {
-    bytes.resize(static_cast<size_t>(size));
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+// Reads the file from its start to its end, whatever size it had when it
+// was opened; false with EFBIG beyond limit bytes.
+bool ReadUpTo(int fd, std::vector<unsigned char>& bytes, size_t limit) {
+    bytes.clear();
+    unsigned char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::pread(fd, buffer, sizeof buffer, static_cast<off_t>(bytes.size()));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = EIO;  // shorter than it said
+        if (n < 0) return false;
+        if (n == 0) return true;
+        if (bytes.size() + static_cast<size_t>(n) > limit) {
+            errno = EFBIG;
             return false;
         }
-        done += static_cast<size_t>(n);
+        bytes.insert(bytes.end(), buffer, buffer + n);
     }
-    return true;
 }
 
 class TSaveStream : public TStream {
 public:
-    // fd is the temporary file's, or with tempPath empty the file's own
-    // (opened for reading and writing), which is then written in place.
-    TSaveStream(std::string path, std::string target, std::string tempPath, int fd)
-        : path_(std::move(path)), target_(std::move(target)), tempPath_(std::move(tempPath)), fd_(fd),
-          unwindingAtOpen_(std::uncaught_exceptions()) {}
+    // With tempPath and tempFd, the save goes through the temporary file;
+    // fileFd is the existing file's (-1 for none), opened for reading and
+    // writing where it can be written in place. Without a temporary file the
+    // save goes in place.
+    TSaveStream(std::string path, std::string target, std::string tempPath, int tempFd, int fileFd, uid_t owner)
+        : path_(std::move(path)), target_(std::move(target)), tempPath_(std::move(tempPath)), tempFd_(tempFd),
+          fileFd_(fileFd), owner_(owner), unwindingAtOpen_(std::uncaught_exceptions()) {}
     // A stream released without Close is closed, and so put in place, unless
     // an error is unwinding through its writer: then the writing stopped
     // half-way and the old file stays.
@@ -231,11 +281,15 @@ public:
         if (closed_) return result_;
         closed_ = true;
         const bool ok = tempPath_.empty() ? WriteInPlace() : WriteAndRename();
+        CloseFd(fileFd_);
         if (ok) {
             lastSaveFailed = false;
-            RemoveLeftovers(target_);
+            RemoveLeftovers(target_, owner_);
         } else {
-            ReportSaveFailure(path_, std::strerror(error_));
+            std::string reason = std::strerror(error_);
+            if (restoreError_)
+                reason += ", and the old text could not be put back: " + std::string(std::strerror(restoreError_));
+            ReportSaveFailure(path_, reason);
             writeFailed_ = true;
         }
         result_ = ok;
@@ -251,74 +305,96 @@ private:
         return false;
     }
 
-    bool CloseFd() {
-        const bool ok = ::close(fd_) == 0 || Fail();
-        fd_ = -1;
+    bool CloseFd(int& fd) {
+        if (fd < 0) return true;
+        const bool ok = ::close(fd) == 0 || Fail();
+        fd = -1;
         return ok;
     }
+
+    bool CanWriteInPlace() const { return fileFd_ >= 0 && (::fcntl(fileFd_, F_GETFL) & O_ACCMODE) == O_RDWR; }
 
     // The rename comes before the close: the lock on the temporary file
     // holds until it has its final name.
     bool WriteAndRename() {
-        bool ok = (WriteAll(fd_, Data(), Size(), 0) && ::fsync(fd_) == 0) || Fail();
-        ok = ok && (::rename(tempPath_.c_str(), target_.c_str()) == 0 || Fail());
+        bool ok = (WriteAll(tempFd_, Data(), Size(), 0) && ::fsync(tempFd_) == 0) || Fail();
+        if (ok && ::rename(tempPath_.c_str(), target_.c_str()) != 0) {
+            // A mount point cannot be renamed over, but can be written.
+            if (errno == EBUSY && CanWriteInPlace()) {
+                ::unlink(tempPath_.c_str());
+                CloseFd(tempFd_);
+                return WriteInPlace();
+            }
+            ok = Fail();
+        }
         if (!ok) ::unlink(tempPath_.c_str());
-        return CloseFd() && ok;
+        ok = CloseFd(tempFd_) && ok;
+        return ok && (SyncFolder(FolderOf(target_)) || Fail());
     }
 
     bool WriteInPlace() {
-        struct stat st;
+        // Held from reading the old bytes to the end of the write (or the
+        // restore); released when the file is closed.
+        if (!LockExclusive(fileFd_)) return Fail();
         std::vector<unsigned char> old;
-        if (::fstat(fd_, &st) != 0 || !ReadAll(fd_, old, st.st_size)) {
-            Fail();
-            CloseFd();
-            return false;
-        }
+        if (!ReadUpTo(fileFd_, old, kInPlaceLimit)) return Fail();
         Step("read");
+        const auto oldSize = static_cast<off_t>(old.size());
+        // As a file put in place by rename, the file keeps no set-user-ID,
+        // set-group-ID or sticky bit. Only its owner (or the administrator)
+        // may change its mode; another user's write has the system clear
+        // what it must.
+        struct stat st;
+        if (::fstat(fileFd_, &st) == 0 && (st.st_mode & 07000) != 0 &&
+            ::fchmod(fileFd_, st.st_mode & 0777) != 0 && errno != EPERM)
+            return Fail();
         // Claim the room beyond the end without moving the end: on a full
         // disk the file stays as it was, and a save killed before its write
         // leaves no padding behind. Where the file system cannot claim room,
         // the write itself finds out.
-        if (Size() > st.st_size &&
-            ::fallocate(fd_, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(Size())) != 0 && errno != EOPNOTSUPP &&
-            errno != ENOSYS && errno != EINVAL) {
+        if (Size() > oldSize && ::fallocate(fileFd_, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(Size())) != 0 &&
+            errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL) {
             Fail();
-            [[maybe_unused]] const int released = ::ftruncate(fd_, st.st_size);
-            CloseFd();
+            [[maybe_unused]] const int released = ::ftruncate(fileFd_, oldSize);
             return false;
         }
         Step("claimed");
-        bool ok = WriteAll(fd_, Data(), Size(), 0) || Fail();
+        bool ok = WriteAll(fileFd_, Data(), Size(), 0) || Fail();
         Step("written");
-        ok = ok && (::ftruncate(fd_, static_cast<off_t>(Size())) == 0 || Fail());
+        ok = ok && (::ftruncate(fileFd_, static_cast<off_t>(Size())) == 0 || Fail());
         Step("cut");
-        ok = ok && (::fsync(fd_) == 0 || Fail());
+        ok = ok && (::fsync(fileFd_) == 0 || Fail());
         if (!ok) {
-            // What was there before, as far as the file system still lets us.
-            [[maybe_unused]] const bool restored = WriteAll(fd_, old.data(), static_cast<int64_t>(old.size()), 0) &&
-                                                   ::ftruncate(fd_, st.st_size) == 0 && ::fsync(fd_) == 0;
+            // What this save read, as far as the file system still lets us.
+            if (!WriteAll(fileFd_, old.data(), static_cast<int64_t>(old.size()), 0) ||
+                ::ftruncate(fileFd_, oldSize) != 0 || ::fsync(fileFd_) != 0)
+                restoreError_ = errno ? errno : EIO;
         }
-        return CloseFd() && ok;
+        return ok;
     }
 
     void Discard() {
         if (closed_) return;
         closed_ = true;
         if (!tempPath_.empty()) ::unlink(tempPath_.c_str());
-        ::close(fd_);
-        fd_ = -1;
+        if (tempFd_ >= 0) ::close(tempFd_);
+        if (fileFd_ >= 0) ::close(fileFd_);
+        tempFd_ = fileFd_ = -1;
         writeFailed_ = true;
     }
 
     std::string path_;    // as the program named it, for the report
     std::string target_;  // the file replaced, links followed
     std::string tempPath_;
-    int fd_;
+    int tempFd_;
+    int fileFd_;
+    uid_t owner_;  // of the saved file: its leftovers may be removed
     int unwindingAtOpen_;
     TRamStream bytes_{std::vector<unsigned char>()};
     bool closed_ = false;
     bool result_ = false;
     int error_ = 0;
+    int restoreError_ = 0;  // why a failed save in place could not put the old bytes back
 };
 
 // Opens the existing file: read-write, which an in-place save needs; a file
@@ -328,6 +404,14 @@ int OpenExisting(const std::string& target) {
     const int fd = ::open(target.c_str(), O_RDWR | flags);
     if (fd >= 0 || errno != EACCES) return fd;
     return ::open(target.c_str(), O_WRONLY | flags);
+}
+
+// Gives the temporary file the old file's owner, group and permission bits.
+// False when the saver may not give it that owner or group.
+bool TakeOver(int tempFd, const struct stat& old) {
+    if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid()) && ::fchown(tempFd, old.st_uid, old.st_gid) != 0)
+        return false;
+    return ::fchmod(tempFd, old.st_mode & 0777) == 0;
 }
 
 }  // namespace
@@ -346,51 +430,77 @@ TStreamPtr WriteFile(const std::string& path) {
 
     struct stat old;
     const bool exists = ::lstat(target.c_str(), &old) == 0;
-    if (exists && !S_ISREG(old.st_mode)) return fail("it is not a regular file");
+    if (!exists) {
+        std::string temp;
+        const int tempFd = CreateTempFile(target, temp);
+        if (tempFd < 0) return fail(std::strerror(errno));
+        ::fchmod(tempFd, ModeForNewFile());
+        return std::make_shared<TSaveStream>(path, target, std::move(temp), tempFd, -1, ::geteuid());
+    }
+    if (!S_ISREG(old.st_mode)) return fail("it is not a regular file");
     // A file made read-only for everyone stays as it is, whoever saves.
-    if (exists && (old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return fail(std::strerror(EACCES));
+    if ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return fail(std::strerror(EACCES));
     // A file that cannot be opened for writing is not written, not even by
     // putting a new file in its place.
-    int fileFd = -1;
-    if (exists) {
-        fileFd = OpenExisting(target);
-        if (fileFd < 0) return fail(std::strerror(errno));
-    }
+    const int fileFd = OpenExisting(target);
+    if (fileFd < 0) return fail(std::strerror(errno));
+    auto failClosing = [&](int error) {
+        ::close(fileFd);
+        return fail(std::strerror(error));
+    };
 
-    std::string temp;
-    const int tempFd = CreateTempFile(target, temp);
-    if (tempFd >= 0) {
-        if (fileFd >= 0) ::close(fileFd);
-        if (exists) {
-            // Another user's file saved by the administrator stays theirs.
-            if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
-                [[maybe_unused]] const int kept = ::fchown(tempFd, old.st_uid, old.st_gid);
-            }
-            ::fchmod(tempFd, old.st_mode & 0777);
-        } else {
-            ::fchmod(tempFd, ModeForNewFile());
+    // A new file in its place would not be the same file to everyone who
+    // reaches it by another name.
+    bool inPlace = old.st_nlink > 1;
+    int error = 0;
+    if (!inPlace) {
+        std::string temp;
+        const int tempFd = CreateTempFile(target, temp);
+        if (tempFd >= 0 && TakeOver(tempFd, old))
+            return std::make_shared<TSaveStream>(path, target, std::move(temp), tempFd, fileFd, old.st_uid);
+        error = errno;
+        if (tempFd >= 0) {
+            // An owner or group the saver cannot give a new file: the file
+            // itself keeps them.
+            ::unlink(temp.c_str());
+            ::close(tempFd);
+            inPlace = true;
         }
-        return std::make_shared<TSaveStream>(path, target, std::move(temp), tempFd);
     }
-    const int error = errno;
-    // No new file can be made in the folder, but the file itself may be
-    // written: in place, which needs its old bytes, so it must be readable.
-    if (fileFd >= 0 && (error == EACCES || error == EPERM)) {
-        if ((::fcntl(fileFd, F_GETFL) & O_ACCMODE) != O_RDWR || old.st_size > kInPlaceLimit) {
-            ::close(fileFd);
-            return fail(std::strerror(old.st_size > kInPlaceLimit ? EFBIG : EACCES));
-        }
-        return std::make_shared<TSaveStream>(path, target, std::string(), fileFd);
+    // No new file can be made in the folder, or it would not be the same
+    // file: in place, which needs the old bytes, so the file must be readable.
+    if (inPlace || error == EACCES || error == EPERM) {
+        if ((::fcntl(fileFd, F_GETFL) & O_ACCMODE) != O_RDWR) return failClosing(EACCES);
+        if (old.st_size > kInPlaceLimit) return failClosing(EFBIG);
+        return std::make_shared<TSaveStream>(path, target, std::string(), -1, fileFd, old.st_uid);
     }
-    if (fileFd >= 0) ::close(fileFd);
-    return fail(std::strerror(error));
+    return failClosing(error);
+}
+
+MadeFile CreateFile(const std::string& path, std::string& failure) {
+    std::string target;
+    if (path.empty()) {
+        failure = std::strerror(ENOENT);
+        return MadeFile::Failed;
+    }
+    if (!FollowLinks(path, target, failure)) return MadeFile::Failed;
+    // Exclusive, and never through a link that appeared since: a file that
+    // is there now is read, never emptied.
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        if (errno == EEXIST) return MadeFile::AlreadyThere;
+        failure = std::strerror(errno);
+        return MadeFile::Failed;
+    }
+    ::close(fd);
+    return MadeFile::Made;
 }
 
 void ReportSaveFailure(const std::string& path, const std::string& reason) {
     lastSaveFailed = true;
-    // A name may hold control characters (a command-line argument): shown as
-    // \x1b, never sent raw to the terminal.
-    const std::string shown = EscapeUnprintable(path, false);
+    // A name may hold control characters (a command-line argument) or bytes
+    // that are no text: shown as \x1b and \xff, never sent raw to the terminal.
+    const std::string shown = EscapeUnprintable(path, true);
     std::fflush(stdout);
     std::fprintf(stderr, "Could not save '%s': %s\n", shown.c_str(), reason.c_str());
     std::fflush(stderr);

@@ -211,12 +211,6 @@ int64_t FileSize(const std::string& path) {
     return S_ISREG(st.st_mode) ? static_cast<int64_t>(st.st_size) : 0;
 }
 
-bool CreateFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    if (fd < 0) return false;
-    return ::close(fd) == 0;
-}
-
 bool DeleteFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
 
 // ---------------------------------------------------------------------------

@@ -20,7 +20,7 @@ std::string NotTextBecause(const std::vector<unsigned char>& bytes) {
     for (size_t i = 0; i < bytes.size(); ++i) {
         const unsigned char c = bytes[i];
         if (c == '\n' || (c == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n'))) ++line;
-        if (c >= 32 || c == '\t' || c == '\n' || c == '\r') continue;
+        if ((c >= 32 && c != 127) || c == '\t' || c == '\n' || c == '\r') continue;
         const std::string what = c == 0 ? "a NUL byte" : "the control character " + std::to_string(c);
         return "it holds " + what + " in line " + std::to_string(line);
     }
@@ -68,9 +68,12 @@ TextFile ReadTextFile(const std::string& path) {
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) {
         // Missing (a link to nothing counts as missing); anything else is
-        // there but out of reach.
-        file.exists = errno != ENOENT && errno != ENOTDIR;
-        if (file.exists) file.problem = std::strerror(errno);
+        // there but out of reach, as is a link whose way leads through a
+        // plain file.
+        const int error = errno;
+        struct stat link;
+        file.exists = error != ENOENT && (error != ENOTDIR || ::lstat(path.c_str(), &link) == 0);
+        if (file.exists) file.problem = std::strerror(error);
     } else {
         file.exists = true;
         std::vector<unsigned char> bytes;

@@ -163,7 +163,7 @@ TEST_F(Files, TextFilesSplitAtEveryLineEndAndSkipAByteOrderMark) {
         {"\xEF\xBB\xBF[Sound]\r\nx=1", {"[Sound]", "x=1"}},
         {"\xEF\xBB\xBF", {}},
         {"[A]\n\xEF\xBB\xBFk=1\n", {"[A]", "\xEF\xBB\xBFk=1"}},  // only at the start
-        {"\tk = v\xE4\x7F\n", {"\tk = v\xE4\x7F"}},               // tab, 8-bit text and DEL are text
+        {"\tk = v\xE4\n", {"\tk = v\xE4"}},                       // tab and 8-bit text are text
     };
     for (const auto& c : cases) {
         Put(Path("t.ini"), c.bytes);
@@ -187,6 +187,7 @@ TEST_F(Files, FilesThatAreNoTextAreUnreadableAndSayWhy) {
         {std::string("a\rb\nc\r\n\0", 8), "it holds a NUL byte in line 4", {"ab", "c", ""}},
         {"[A]\x1b\n", "it holds the control character 27 in line 1", {"[A]\x1b"}},
         {"a\n\x0c", "it holds the control character 12 in line 2", {"a", "\x0c"}},
+        {"[A]\r\nk = v\x7F\r\n", "it holds the control character 127 in line 2", {"[A]", "k = v\x7F"}},  // DEL
         {std::string("\xFF\xFE[\0A\0]\0", 8), "it is UTF-16 or UTF-32 text", {"\xFF\xFE[", "A", "]"}},
         {std::string("\xFE\xFF\0[", 4), "it is UTF-16 or UTF-32 text", {"\xFE\xFF", "["}},
     };
@@ -257,7 +258,8 @@ TEST_F(Files, ASaveRemovesOnlyLeftoversOfKilledSavesOfTheSameFile) {
 TEST_F(Files, TypesSizesAndListing) {
     std::filesystem::create_directory(dir_ / "Tutorial");
     Put(Path("a.mmp"), "12345");
-    EXPECT_TRUE(fw::CreateFile(Path("empty.ini")));
+    std::string why;
+    EXPECT_EQ(fw::CreateFile(Path("empty.ini"), why), fw::MadeFile::Made);
 
     const struct {
         std::string path;
@@ -275,8 +277,8 @@ TEST_F(Files, TypesSizesAndListing) {
     }
 
     Put(Path("empty.ini"), "content");
-    EXPECT_TRUE(fw::CreateFile(Path("empty.ini")));  // empties an existing file
-    EXPECT_EQ(fw::FileSize(Path("empty.ini")), 0);
+    EXPECT_EQ(fw::CreateFile(Path("empty.ini"), why), fw::MadeFile::AlreadyThere);  // never emptied
+    EXPECT_EQ(fw::FileSize(Path("empty.ini")), 7);
 
     auto dir = fw::ReadDir(dir_.string());
     ASSERT_NE(dir, nullptr);

@@ -113,15 +113,16 @@ TEST_F(ConfigFileTest, WritesOnlyWhenChanged) {
     EXPECT_EQ(e2e::FileContents(path), "[Sound]\r\nMusiklevel = 70\r\n\r\n");
 }
 
-TEST_F(ConfigFileTest, CloseWritesANewFileAndRenamesItOverTheOld) {
-    // A second name for the old file keeps the old text: the new text went
-    // into a file of its own, never into the old one, and no temporary is left.
+TEST_F(ConfigFileTest, AFileWithASecondNameStaysOneFileWithTheNewText) {
+    // A second name for the file (a hard link) sees the new text: the save
+    // went into the file itself, and no temporary is left.
     ConfigFilePtr cfg = Load("[Sound]\nMusiklevel=70\n");
     std::filesystem::create_hard_link(path, dir / "old.ini");
     cfg->WriteData("Sound", "Musiklevel", "20");
     ConfigFile::Close(cfg);
     EXPECT_EQ(e2e::FileContents(path), "[Sound]\r\nMusiklevel = 20\r\n\r\n");
-    EXPECT_EQ(e2e::FileContents(dir / "old.ini"), "[Sound]\nMusiklevel=70\n");
+    EXPECT_EQ(e2e::FileContents(dir / "old.ini"), "[Sound]\r\nMusiklevel = 20\r\n\r\n");
+    EXPECT_EQ(std::filesystem::hard_link_count(path), 2u);
     std::set<std::string> entries;
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) entries.insert(entry.path().filename());
     EXPECT_EQ(entries, (std::set<std::string>{"Config.ini", "old.ini"}));

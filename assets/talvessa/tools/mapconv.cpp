@@ -1,7 +1,10 @@
 // Turns a readable map source (see MapText.h) into Talvessa's binary map file.
 // usage: talvessa_mapconv <map.txt> <out.mmp>
 // The source must be a regular file of at most 4 MiB; anything else is
-// refused with one line naming it and why, and nothing is written.
+// refused with one line naming it and why, and nothing is written; so is an
+// output that is the source itself (by another name, a link or a hard link).
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -43,6 +46,14 @@ int main(int argc, char** argv) {
     std::string text;
     if (const std::string why = ReadSource(argv[1], text); !why.empty()) {
         std::fprintf(stderr, "talvessa_mapconv: cannot read %s: %s\n", shownSource.c_str(), why.c_str());
+        return 1;
+    }
+    // Writing the map over its own source would lose the source.
+    struct stat source, output;
+    if (::stat(argv[1], &source) == 0 && ::stat(argv[2], &output) == 0 && source.st_dev == output.st_dev &&
+        source.st_ino == output.st_ino) {
+        std::fprintf(stderr, "talvessa_mapconv: cannot write %s: it is the map source itself\n",
+                     fw::EscapeUnprintable(argv[2], true).c_str());
         return 1;
     }
     std::vector<uint8_t> bytes;
