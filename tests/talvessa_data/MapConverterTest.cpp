@@ -1,12 +1,13 @@
 // The map converter writes its map whole or not at all: a bad output path or
 // a failed write is one line and status 1, and a map of that name stays as
-// it was.
+// it was. An output that is the map source itself is refused the same way.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "tests/e2e/FileCases.h"
@@ -37,6 +38,7 @@ enum class Out {
     OwnersLink,    // made by the folder's owner, who is another user
     PlantedFolder, // maps/sub, made by another user, links to elsewhere; the output is maps/sub/07.mmp
     ControlName,   // a name with an escape sequence in a missing folder
+    HighBytesName, // a missing folder named with bytes above 0x7f (0xff, then UTF-8's a-umlaut)
 };
 
 const char kPlanted[] = "it leads through a symbolic link that another user made in a shared folder";
@@ -64,6 +66,7 @@ TEST(MapConverter, WritesTheMapWholeOrSaysWhyNot) {
         {"the shared folder's owner's link", Out::OwnersLink, true, 0, nullptr},
         {"folder link another user put in a shared folder", Out::PlantedFolder, true, 1, kPlanted},
         {"control characters in the name", Out::ControlName, false, 1, "No such file or directory"},
+        {"bytes above 0x7f in the name", Out::HighBytesName, false, 1, "No such file or directory"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -91,6 +94,7 @@ TEST(MapConverter, WritesTheMapWholeOrSaysWhyNot) {
         if (c.out == Out::ProcFile) out = written = "/proc/version";
         if (c.out == Out::Empty) out = written = "";
         if (c.out == Out::ControlName) out = written = maps + "/no/07\x1b[31m.mmp";
+        if (c.out == Out::HighBytesName) out = written = maps + "/out\xff\xc3\xa4/x.mmp";
         if (c.out == Out::Link || shared) {
             fs::create_directory(dir / "elsewhere");
             written = dir / "elsewhere/07.mmp";
@@ -114,8 +118,11 @@ TEST(MapConverter, WritesTheMapWholeOrSaysWhyNot) {
         if (c.oldFile) dir.Write(written.substr(dir.Path().size() + 1), oldMap);
         const std::string procBefore = c.out == Out::ProcFile ? e2e::FileContents(written) : "";
 
-        // The name as the message shows it: the escape character spelt out.
-        const std::string shown = c.out == Out::ControlName ? maps + "/no/07\\x1b[31m.mmp" : out;
+        // The name as the message shows it: the escape character and every
+        // byte above 0x7f spelt out, as the converter shows its source's name.
+        std::string shown = out;
+        if (c.out == Out::ControlName) shown = maps + "/no/07\\x1b[31m.mmp";
+        if (c.out == Out::HighBytesName) shown = maps + "/out\\xff\\xc3\\xa4/x.mmp";
         e2e::RunOptions run;
         run.executable = TALVESSA_MAPCONV;
         run.arguments = {dir.Write("map.txt", kMapText), out};
@@ -139,17 +146,84 @@ TEST(MapConverter, WritesTheMapWholeOrSaysWhyNot) {
             EXPECT_EQ(r.err, "");
             EXPECT_EQ(fs::file_size(written), kMapBytes);
         }
-        if (c.out == Out::MissingFolder) {
-            EXPECT_FALSE(fs::exists(maps + "/Tutorial"));
+        if (c.out == Out::MissingFolder || c.out == Out::HighBytesName) {
+            EXPECT_FALSE(fs::exists(fs::path(written).parent_path()));
         }
         if (c.out == Out::Link || c.out == Out::PlantedLink || c.out == Out::OwnLink || c.out == Out::OwnersLink) {
             EXPECT_TRUE(fs::is_symlink(out));
         }
         // Nothing but the map (and the disk's filling) is left in its folder.
         if (c.out != Out::UnderProc && c.out != Out::MissingFolder && c.out != Out::ProcFile && c.out != Out::Empty &&
-            c.out != Out::ControlName) {
+            c.out != Out::ControlName && c.out != Out::HighBytesName) {
             EXPECT_EQ(e2e::EntriesBesideFilling(fs::path(written).parent_path().string()),
                       c.oldFile || c.status == 0 ? 1u : 0u);
+        }
+    }
+}
+
+enum class SameFile {
+    Spelling,    // the output names the source's path, maybe spelt otherwise
+    Link,        // the output is a symbolic link to the source
+    HardLink,    // the output is another name of the source's file
+    SourceLink,  // the source is a symbolic link to the output
+};
+
+std::set<std::string> NamesIn(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    return names;
+}
+
+// The map is written only after the source is read whole, so writing it over
+// the source, by whatever name, would lose the source for good.
+TEST(MapConverter, NeverWritesOverItsOwnSource) {
+    // The converter runs in the case's folder; the map text is always in
+    // m.txt, and the output's name is shown as given, escaped.
+    const struct {
+        const char* name;
+        SameFile same;
+        const char* source;
+        const char* output;
+        const char* shown;
+        bool absolute = false;  // the output given by its full path
+    } cases[] = {
+        {"the same name", SameFile::Spelling, "m.txt", "m.txt", "m.txt"},
+        {"another spelling", SameFile::Spelling, "m.txt", "./m.txt", "./m.txt"},
+        {"the full path", SameFile::Spelling, "m.txt", "m.txt", "m.txt", true},
+        {"a symbolic link to the source", SameFile::Link, "m.txt", "m.mmp", "m.mmp"},
+        {"a hard link to the source", SameFile::HardLink, "m.txt", "m.mmp", "m.mmp"},
+        {"a hard link named with ESC and bytes above 0x7f", SameFile::HardLink, "m.txt", "m\x1b[1m\xc3\xa4.mmp",
+         "m\\x1b[1m\\xc3\\xa4.mmp"},
+        {"the source a symbolic link to the output", SameFile::SourceLink, "link.txt", "m.txt", "m.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        e2e::TempDir dir;
+        const std::string text = dir / "m.txt";
+        dir.Write("m.txt", kMapText);
+        if (c.same == SameFile::Link) fs::create_symlink("m.txt", dir / c.output);
+        if (c.same == SameFile::HardLink) fs::create_hard_link(text, dir / c.output);
+        if (c.same == SameFile::SourceLink) fs::create_symlink("m.txt", dir / c.source);
+        const std::set<std::string> before = NamesIn(dir.Path());
+
+        const std::string prefix = c.absolute ? dir.Path() + "/" : "";
+        e2e::RunOptions run;
+        run.executable = TALVESSA_MAPCONV;
+        run.arguments = {c.source, prefix + c.output};
+        run.workingDirectory = dir.Path();
+        const e2e::RunResult r = e2e::Run(run);
+
+        EXPECT_EQ(r.exitStatus, 1) << r.Describe();
+        EXPECT_EQ(r.err, "talvessa_mapconv: cannot write " + prefix + c.shown + ": it is the map source itself\n");
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(e2e::FileContents(text), kMapText);
+        // No file made beside it, none taken away.
+        EXPECT_EQ(NamesIn(dir.Path()), before);
+        if (c.same == SameFile::Link) {
+            EXPECT_TRUE(fs::is_symlink(dir / c.output));
+        }
+        if (c.same == SameFile::HardLink) {
+            EXPECT_EQ(fs::hard_link_count(text), 2u);
         }
     }
 }
