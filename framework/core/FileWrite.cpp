@@ -31,6 +31,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -221,7 +222,8 @@ bool SyncFolder(const std::string& folder) {
     return ok;
 }
 
-bool WriteAll(int fd, const unsigned char* data, int64_t size, int64_t offset) {
+// Writes the bytes at offset; done counts how many of them reached the file.
+bool WriteAll(int fd, const unsigned char* data, int64_t size, int64_t offset, int64_t* done = nullptr) {
     while (size > 0) {
         const ssize_t n = ::pwrite(fd, data, static_cast<size_t>(size), static_cast<off_t>(offset));
         if (n < 0 && errno == EINTR) continue;
@@ -232,6 +234,7 @@ bool WriteAll(int fd, const unsigned char* data, int64_t size, int64_t offset) {
         data += n;
         size -= n;
         offset += n;
+        if (done) *done += n;
     }
     return true;
 }
@@ -359,15 +362,18 @@ private:
             return false;
         }
         Step("claimed");
-        bool ok = WriteAll(fileFd_, Data(), Size(), 0) || Fail();
+        int64_t written = 0;
+        bool ok = WriteAll(fileFd_, Data(), Size(), 0, &written) || Fail();
         Step("written");
-        ok = ok && (::ftruncate(fileFd_, static_cast<off_t>(Size())) == 0 || Fail());
+        const bool cut = ok && (::ftruncate(fileFd_, static_cast<off_t>(Size())) == 0 || Fail());
         Step("cut");
-        ok = ok && (::fsync(fileFd_) == 0 || Fail());
+        ok = cut && (::fsync(fileFd_) == 0 || Fail());
         if (!ok) {
-            // What this save read, as far as the file system still lets us.
-            if (!WriteAll(fileFd_, old.data(), static_cast<int64_t>(old.size()), 0) ||
-                ::ftruncate(fileFd_, oldSize) != 0 || ::fsync(fileFd_) != 0)
+            // What this save read, where it changed it: the bytes its write
+            // reached, and once the file was cut, the tail cut off as well.
+            const int64_t changed = cut ? oldSize : std::min<int64_t>(written, oldSize);
+            if (!WriteAll(fileFd_, old.data(), changed, 0) || ::ftruncate(fileFd_, oldSize) != 0 ||
+                ::fsync(fileFd_) != 0)
                 restoreError_ = errno ? errno : EIO;
         }
         return ok;

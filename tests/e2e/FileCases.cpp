@@ -58,13 +58,20 @@ RunOptions AsOrdinaryUser(RunOptions run, const std::string& sharedFolder) {
 bool Share(const std::string& path, bool writable) { return ::chmod(path.c_str(), writable ? 0777 : 0755) == 0; }
 
 bool GiveToOrdinaryUser(const std::string& path) {
-    return !RunningAsRoot() || ::chown(path.c_str(), kOrdinaryUser, kOrdinaryGroup) == 0;
+    return !RunningAsRoot() || GiveTo(path, kOrdinaryUser, kOrdinaryGroup);
 }
+
+bool GiveTo(const std::string& path, unsigned user, unsigned group) { return ::chown(path.c_str(), user, group) == 0; }
 
 MountedFolder::MountedFolder(const std::string& folder, const std::string& type, const std::string& options)
     : folder_(folder) {
     if (!RunningAsRoot()) return;
     mounted_ = ::mount(type.c_str(), folder.c_str(), type.c_str(), 0, options.c_str()) == 0;
+}
+
+BindMount::BindMount(const std::string& source, const std::string& onto) : MountedFolder(onto) {
+    if (!RunningAsRoot()) return;
+    mounted_ = ::mount(source.c_str(), onto.c_str(), nullptr, MS_BIND, nullptr) == 0;
 }
 
 MountedFolder::~MountedFolder() {

@@ -1,6 +1,6 @@
 // What the file cases of the end-to-end tests need beyond a plain run: a
 // player who is no administrator (a read-only file stops only such a one),
-// and a full disk.
+// files of other users and groups, a full disk and other mounts.
 #pragma once
 #include <cstddef>
 #include <string>
@@ -14,6 +14,10 @@ bool RunningAsRoot();
 // The ordinary user of AsOrdinaryUser and its group.
 constexpr unsigned kOrdinaryUser = 65534;
 constexpr unsigned kOrdinaryGroup = 65534;
+// Another user, neither root nor the ordinary one (daemon), and a group the
+// ordinary user is not in (adm), by their numbers on Debian.
+constexpr unsigned kAnotherUser = 1;
+constexpr unsigned kAnotherGroup = 4;
 
 // The run as an ordinary user: as root, through "runuser -u nobody" and
 // without a display (a scripted game then runs on SDL's offscreen driver);
@@ -27,6 +31,8 @@ RunOptions AsOrdinaryUser(RunOptions run, const std::string& sharedFolder);
 // owner. Both return false on failure.
 bool Share(const std::string& path, bool writable = false);
 bool GiveToOrdinaryUser(const std::string& path);
+// Gives a file or folder an owner and group (root only); false on failure.
+bool GiveTo(const std::string& path, unsigned user, unsigned group);
 
 // A file system of the given type mounted on a folder (root only; Mounted()
 // tells), unmounted with what it holds when the object goes. A "ramfs" is
@@ -40,8 +46,17 @@ public:
     bool Mounted() const { return mounted_; }
 
 protected:
+    explicit MountedFolder(const std::string& folder) : folder_(folder) {}
     std::string folder_;
     bool mounted_ = false;
+};
+
+// A file (or folder) mounted over another one by a bind mount (root only;
+// Mounted() tells): the second path then shows the first's file, and cannot
+// be renamed over or removed until the object goes.
+class BindMount : public MountedFolder {
+public:
+    BindMount(const std::string& source, const std::string& onto);
 };
 
 // A small tmpfs mounted on a folder. Fill() then takes what room is left,

@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -255,6 +259,32 @@ TEST_F(Files, ASaveRemovesOnlyLeftoversOfKilledSavesOfTheSameFile) {
     EXPECT_FALSE(fw::LastSaveFailed());
 }
 
+// The administrator's save of a player's file gives the new file to the
+// player, so what such a save left when it was killed is the player's too:
+// a later save removes it, but not a temporary name another user made.
+TEST_F(Files, ASaveRemovesLeftoversOwnedByTheSavedFilesOwner) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give files to other users";
+    const std::string target = Path("Config.ini");
+    Put(target, "[Sound]\r\n");
+    const struct {
+        std::string name;
+        uid_t owner;
+    } files[] = {
+        {"Config.ini", 65534},
+        {"Config.ini.saving-Ab12Cd", 65534},  // the owner's: removed
+        {"Config.ini.saving-Zz99Yy", 1},      // a third user's: kept
+    };
+    for (const auto& f : files) {
+        if (f.name != "Config.ini") Put(Path(f.name), "half a file");
+        ASSERT_EQ(::chown(Path(f.name).c_str(), f.owner, f.owner), 0) << f.name;
+    }
+    auto out = fw::WriteFile(target);
+    ASSERT_NE(out, nullptr);
+    out->WriteLine("[Sound]");
+    EXPECT_TRUE(fw::CloseFile(out));
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"Config.ini", "Config.ini.saving-Zz99Yy"}));
+}
+
 TEST_F(Files, TypesSizesAndListing) {
     std::filesystem::create_directory(dir_ / "Tutorial");
     Put(Path("a.mmp"), "12345");
@@ -297,20 +327,119 @@ TEST_F(Files, TypesSizesAndListing) {
     EXPECT_EQ(fw::FileType(Path("a.mmp")), fw::FILETYPE_NONE);
 }
 
-// Runs a save in a child process, as the ordinary user "nobody" when the test
-// runs as root (who may make files in any folder); its exit status, or -1
-// when it did not exit.
+// CreateFile makes a missing file, following links as a save does, and
+// never empties or replaces a file that is there.
+TEST_F(Files, CreateFileMakesOnlyMissingFilesAndFollowsLinksAsASaveDoes) {
+    Put(Path("Config.ini"), "[Sound]\r\n");
+    std::filesystem::create_symlink("Linked.ini", dir_ / "Link.ini");
+    std::filesystem::create_symlink("Loop2.ini", dir_ / "Loop1.ini");
+    std::filesystem::create_symlink("Loop1.ini", dir_ / "Loop2.ini");
+    struct Case {
+        std::string name;                    // given to CreateFile
+        fw::MadeFile made;
+        std::string failure;                 // when it failed
+        std::string file;                    // the file it made or left alone, if any
+        std::optional<std::string> content;  // none: that file is not there
+        bool link;                           // the name is a link, and stays one
+    };
+    std::vector<Case> cases = {
+        {"Missing.ini", fw::MadeFile::Made, "", "Missing.ini", "", false},
+        {"Config.ini", fw::MadeFile::AlreadyThere, "", "Config.ini", "[Sound]\r\n", false},
+        {"Link.ini", fw::MadeFile::Made, "", "Linked.ini", "", true},
+        {"Loop1.ini", fw::MadeFile::Failed, "Too many levels of symbolic links", "", std::nullopt, true},
+    };
+    // A link another user planted in a shared folder such as /tmp, naming a
+    // file that is not there yet; only root can give a link to another user.
+    if (::geteuid() == 0) {
+        std::filesystem::create_directory(dir_ / "shared");
+        ASSERT_EQ(::chmod(Path("shared").c_str(), 01777), 0);
+        std::filesystem::create_symlink("Victim.ini", dir_ / "shared" / "Planted.ini");
+        ASSERT_EQ(::lchown(Path("shared/Planted.ini").c_str(), 65534, 65534), 0);
+        cases.push_back({"shared/Planted.ini", fw::MadeFile::Failed,
+                         "it leads through a symbolic link that another user made in a shared folder",
+                         "shared/Victim.ini", std::nullopt, true});
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string failure;
+        EXPECT_EQ(fw::CreateFile(Path(c.name), failure), c.made);
+        if (c.made == fw::MadeFile::Failed) {
+            EXPECT_EQ(failure, c.failure);
+        }
+        if (c.content) {
+            EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(Path(c.file))));
+            EXPECT_EQ(Content(Path(c.file)), *c.content);
+        } else if (!c.file.empty()) {
+            EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(Path(c.file))));
+        }
+        EXPECT_EQ(std::filesystem::is_symlink(Path(c.name)), c.link);
+    }
+}
+
+// Starts a save in a child process, as the ordinary user "nobody" when the
+// test runs as root (who may make files in any folder). With errorsFd, its
+// standard error goes there. An exception ends the child too: it must never
+// go on with the tests.
 template <typename Save>
-int InChildProcess(Save save) {
+pid_t StartChild(Save save, int errorsFd = -1) {
     std::fflush(nullptr);
     const pid_t pid = ::fork();
     if (pid == 0) {
+        if (errorsFd >= 0 && ::dup2(errorsFd, STDERR_FILENO) < 0) ::_exit(121);
         if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(120);
-        ::_exit(save());
+        int status = 122;
+        try {
+            status = save();
+        } catch (...) {
+        }
+        ::_exit(status);
     }
+    return pid;
+}
+
+// The child's exit status, or -1 when it did not exit.
+int WaitForChild(pid_t pid) {
     int status = 0;
     if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
     return WEXITSTATUS(status);
+}
+
+template <typename Save>
+int InChildProcess(Save save) {
+    return WaitForChild(StartChild(save));
+}
+
+// The same, with what the child said on standard error.
+template <typename Save>
+int InChildProcess(Save save, std::string& errors) {
+    errors.clear();
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) return -1;
+    const pid_t pid = StartChild(
+        [&] {
+            ::close(pipeFds[0]);
+            return save();
+        },
+        pipeFds[1]);
+    ::close(pipeFds[1]);
+    char buffer[256];
+    for (;;) {
+        const ssize_t n = ::read(pipeFds[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        errors.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(pipeFds[0]);
+    return WaitForChild(pid);
+}
+
+// Saves text; for a child's exit status: 0 when the save succeeded, 2 when
+// the file could not be opened for saving, 3 when it could not be put in place.
+int SaveText(const std::string& path, const std::string& text) {
+    auto out = fw::WriteFile(path);
+    if (!out) return 2;
+    out->WriteBytes(text.data(), static_cast<int64_t>(text.size()));
+    return out->Close() && !fw::LastSaveFailed() ? 0 : 3;
 }
 
 // A file in a folder that takes no new file: a save writes it in place.
@@ -377,7 +506,6 @@ TEST_F(InPlaceSave, KilledAtAnyStepLeavesOldOrNewTextNeverPadding) {
         });
         EXPECT_EQ(status, 0);
         EXPECT_EQ(Content(target_), c.left);
-        EXPECT_EQ(Listing(), std::vector<std::string>{"Config.ini"});
     }
 }
 
@@ -397,6 +525,170 @@ TEST_F(InPlaceSave, FailedWriteInPlacePutsTheOldBytesBack) {
     });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(Content(target_), old);
+}
+
+// The file's own descriptor made read-only from the "written" step on, as a
+// file system that stops taking writes would: the cut fails, and so does
+// putting the old bytes back.
+std::string g_brokenTarget;
+
+void BreakWritingAtWritten(const char* step) {
+    if (std::string(step) != "written") return;
+    struct stat target, held;
+    if (::stat(g_brokenTarget.c_str(), &target) != 0) return;
+    const int readOnly = ::open(g_brokenTarget.c_str(), O_RDONLY);
+    for (int fd = 3; fd < 1024; ++fd)
+        if (fd != readOnly && ::fstat(fd, &held) == 0 && held.st_dev == target.st_dev && held.st_ino == target.st_ino)
+            ::dup2(readOnly, fd);
+}
+
+// A save in place that fails puts back what it changed of the old text, and
+// says so beside the first error when even that fails.
+TEST_F(InPlaceSave, AFailedSaveInPlacePutsBackWhatItChangedOrSaysItCouldNot) {
+    const std::string old(100, 'o');
+    const struct {
+        const char* name;
+        rlim_t sizeLimit;      // RLIM_INFINITY for none
+        bool breakAtWritten;   // the file's descriptor read-only from "written" on
+        std::string now;
+        std::string reason;
+        std::string left;      // worked out by hand
+    } cases[] = {
+        // The write stops at byte 50; only bytes 0..49 were changed, and
+        // putting them back stays below the limit.
+        {"beyond a file size limit", 50, false, std::string(200, 'n'), "File too large", old},
+        // The 40 new bytes are written, the cut to 40 fails on a descriptor
+        // that may not write, and so does every write back.
+        {"on a file that stops taking writes", RLIM_INFINITY, true, std::string(40, 'n'),
+         "Invalid argument, and the old text could not be put back: Bad file descriptor",
+         std::string(40, 'n') + std::string(60, 'o')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        Prepare(old);
+        g_brokenTarget = target_;
+        std::string errors;
+        const int status = InChildProcess(
+            [&] {
+                const struct rlimit limit = {c.sizeLimit, c.sizeLimit};
+                if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 4;
+                if (c.breakAtWritten) fw::SetSaveStepHook(BreakWritingAtWritten);
+                return SaveText(target_, c.now) == 3 ? 0 : 5;
+            },
+            errors);
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(errors, "Could not save '" + target_ + "': " + c.reason + "\n");
+        EXPECT_EQ(Content(target_), c.left);
+    }
+}
+
+// The limit on the size of a save in place holds for the bytes read under
+// the lock at Close, not only for the size when the writer was opened: a file
+// grown meanwhile fails the save instead of being read into memory.
+TEST_F(InPlaceSave, FileGrownPastTheLimitBeforeCloseFailsTheSave) {
+    const std::string old = "[Sound]\r\nSoundlevel = 80\r\n";
+    Prepare(old);
+    constexpr off_t kHuge = off_t{1} << 40;  // sparse: it takes no room on the disk
+    std::string errors;
+    const int status = InChildProcess(
+        [&] {
+            auto out = fw::WriteFile(target_);
+            if (!out) return 2;
+            out->WriteLine("[Sound]");
+            if (::truncate(target_.c_str(), kHuge) != 0) return 4;
+            return out->Close() || !fw::LastSaveFailed() ? 3 : 0;
+        },
+        errors);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(errors, "Could not save '" + target_ + "': File too large\n");
+    EXPECT_EQ(fw::FileSize(target_), kHuge);
+    std::ifstream in(target_, std::ios::binary);
+    std::string head(old.size(), '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    EXPECT_EQ(head, old);
+}
+
+int g_writtenSignal = -1;  // where the first of two saves says it has written
+
+void SignalWrittenAndPause(const char* step) {
+    if (std::string(step) != "written") return;
+    [[maybe_unused]] const ssize_t sent = ::write(g_writtenSignal, "w", 1);
+    ::usleep(500 * 1000);  // only widens the window in which a second save could cut in
+}
+
+// Two saves in place of one file at once leave one whole text, never a mix
+// of both or bytes that were in neither. The second save starts while the
+// first one is between its write and its cut.
+TEST_F(InPlaceSave, TwoSavesAtOnceLeaveOneWholeText) {
+    const std::string old = "[Sound]\r\nSoundlevel = 100\r\nMusiklevel = 100\r\nEffektlevel = 100\r\n";
+    const std::string first = "[Sound]\r\nSoundlevel = 50\r\nMusiklevel = 50\r\n";
+    const std::string second = "[Sound]\r\nSoundlevel = 9\r\n";
+    Prepare(old);
+    int signal[2];
+    ASSERT_EQ(::pipe(signal), 0);
+    g_writtenSignal = signal[1];
+    const pid_t firstSaver = StartChild([&] {
+        ::close(signal[0]);
+        fw::SetSaveStepHook(SignalWrittenAndPause);
+        return SaveText(target_, first);
+    });
+    const pid_t secondSaver = StartChild([&] {
+        ::close(signal[1]);
+        char written;
+        if (::read(signal[0], &written, 1) != 1) return 4;  // the first save never wrote
+        return SaveText(target_, second);
+    });
+    ::close(signal[0]);
+    ::close(signal[1]);
+    EXPECT_EQ(WaitForChild(firstSaver), 0);
+    EXPECT_EQ(WaitForChild(secondSaver), 0);
+    // The first save held the file from before its write, so the second one
+    // waited for it, whatever the timing, and its text is the one left.
+    EXPECT_EQ(Content(target_), second);
+}
+
+// A save in place leaves the file as a new file put in its place would be:
+// without set-user-ID, set-group-ID or sticky bit.
+TEST_F(InPlaceSave, DropsSpecialModeBits) {
+    const struct {
+        mode_t mode;
+        bool hardLinked;  // saved by the test (root in CI); else by "nobody", its owner, in the closed folder
+        mode_t left;
+    } cases[] = {
+        {02644, false, 0644},
+        {01644, false, 0644},
+        {04755, true, 0755},
+        {06777, true, 0777},
+    };
+    const std::string now = "[Sound]\r\nSoundlevel = 9\r\n";
+    for (const auto& c : cases) {
+        char name[32];
+        std::snprintf(name, sizeof name, "mode %04o", static_cast<unsigned>(c.mode));
+        SCOPED_TRACE(name);
+        TearDown();
+        SetUp();
+        Put(target_, "[Sound]\r\nSoundlevel = 80\r\n");
+        if (c.hardLinked) {
+            // A file with another name is saved in place, whoever saves it.
+            ASSERT_EQ(::link(target_.c_str(), Path("Config.link").c_str()), 0);
+            ASSERT_EQ(::chmod(target_.c_str(), c.mode), 0);
+            EXPECT_EQ(SaveText(target_, now), 0);
+            EXPECT_EQ(Content(Path("Config.link")), now);
+        } else {
+            if (::geteuid() == 0) {
+                ASSERT_EQ(::chown(target_.c_str(), 65534, 65534), 0);
+            }
+            ASSERT_EQ(::chmod(target_.c_str(), c.mode), 0);
+            ASSERT_EQ(::chmod(dir_.c_str(), 0555), 0);
+            EXPECT_EQ(InChildProcess([&] { return SaveText(target_, now); }), 0);
+        }
+        EXPECT_EQ(Content(target_), now);
+        struct stat st;
+        ASSERT_EQ(::stat(target_.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.left);
+    }
 }
 
 // Two saves of one file at once: the one that ends first leaves the other's

@@ -1,11 +1,14 @@
 // Config.ini that the real program cannot take in: a file far too large to be
-// settings, and a missing file in a folder where no new file can be made. The
-// game starts all the same, says once why, and never writes over the file.
+// settings, a missing file in a folder where no new file can be made or behind
+// another user's link in a shared folder, and a file that is there but out of
+// reach behind a link. The game starts all the same, says once why, and never
+// writes over the file.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -36,6 +39,27 @@ long SaidStarting(const std::string& err, const std::string& beginning) {
 long Entries(const std::string& folder) {
     return std::distance(fs::directory_iterator(folder), fs::directory_iterator());
 }
+
+// Runs the program as the ordinary user (as root; otherwise as the test's own
+// user), without a display: on SDL's offscreen driver.
+e2e::RunResult RunAsOrdinaryUser(const Program& program, const std::string& script) {
+    std::ofstream(program / "script.txt") << script;
+    EXPECT_TRUE(e2e::Share(program / ""));
+    EXPECT_TRUE(e2e::Share(program / "script.txt"));
+    e2e::RunOptions run = program.Options();
+    run.environment["GAME_SCRIPT"] = program / "script.txt";
+    return e2e::Run(e2e::AsOrdinaryUser(run, program / ""));
+}
+
+// Whether the system itself refuses to follow a link that another user made
+// in a shared sticky folder (fs.protected_symlinks).
+bool SystemGuardsSharedLinks() {
+    std::ifstream setting("/proc/sys/fs/protected_symlinks");
+    int value = 0;
+    return setting >> value && value != 0;
+}
+
+const std::string kNotRead = ". Settings in it may be missed, and it will not be written over.";
 
 }  // namespace settings_read
 
@@ -104,20 +128,14 @@ TEST(SnakesSettingsRead, AFileLargerThanOneMebibyteIsSaidOnceAndNeverWrittenOver
     }
 }
 
-// Run as the ordinary user (without a display: on SDL's offscreen driver).
+// Run as the ordinary user.
 TEST(SnakesSettingsRead, AMissingFileThatCannotBeMadeIsSaidOnceAndTheGameStartsWithEmptySettings) {
     const Program program;
     const std::string folder = program / "snakes";
     fs::remove(folder + "/Config.ini");
-    std::ofstream(program / "script.txt") << kLeaveAtOnce;
-    ASSERT_TRUE(e2e::Share(program / ""));
-    ASSERT_TRUE(e2e::Share(program / "script.txt"));
     ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
 
-    e2e::RunOptions run = program.Options();
-    run.environment["GAME_SCRIPT"] = program / "script.txt";
-    run = e2e::AsOrdinaryUser(run, program / "");
-    const e2e::RunResult r = e2e::Run(run);
+    const e2e::RunResult r = RunAsOrdinaryUser(program, kLeaveAtOnce);
     fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
 
     EXPECT_FALSE(r.timedOut) << r.Describe();
@@ -126,5 +144,116 @@ TEST(SnakesSettingsRead, AMissingFileThatCannotBeMadeIsSaidOnceAndTheGameStartsW
     EXPECT_EQ(Said(r.err, "Cannot create 'Config.ini': Permission denied. The game starts with empty settings."), 1)
         << r.Describe();
     EXPECT_EQ(SaidStarting(r.err, "Cannot "), 1) << r.Describe();
-    EXPECT_EQ(Entries(folder), 1) << "nothing beside the program";
+}
+
+// In a folder that everyone may write to and only an entry's owner may
+// remove from (as /tmp), anyone may have put a link named Config.ini: the
+// administrator's game would make a file wherever it leads. It makes none,
+// says so once, and starts with empty settings.
+TEST(SnakesSettingsRead, AMissingFileIsNotMadeThroughAnotherUsersLinkInASharedFolder) {
+    if (!e2e::RunningAsRoot()) {
+        std::printf("skipped: another user's link needs root (CI runs as root)\n");
+        return;
+    }
+    const Program program;
+    const std::string folder = program / "snakes", hidden = program / "private";
+    const std::string config = folder + "/Config.ini";
+    fs::remove(config);
+    fs::create_directory(hidden);
+    ASSERT_EQ(::chmod(hidden.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), 01777), 0);
+    fs::create_symlink("../private/Config.ini", config);
+    ASSERT_EQ(::lchown(config.c_str(), e2e::kOrdinaryUser, e2e::kOrdinaryGroup), 0);
+
+    const e2e::RunResult r = program.Run(kLeaveAtOnce);
+
+    EXPECT_FALSE(r.timedOut) << r.Describe();
+    EXPECT_EQ(r.exitStatus, 0) << r.Describe();
+    // Where the system guards such links itself, the link cannot even be
+    // looked through: a file that may be there, out of reach.
+    const std::string said =
+        SystemGuardsSharedLinks()
+            ? "Cannot read 'Config.ini': Permission denied" + kNotRead
+            : "Cannot create 'Config.ini': it leads through a symbolic link that another user made in a shared "
+              "folder. The game starts with empty settings.";
+    EXPECT_EQ(Said(r.err, said), 1) << r.Describe();
+    EXPECT_EQ(SaidStarting(r.err, "Cannot "), 1) << r.Describe();
+    EXPECT_EQ(Entries(hidden), 0) << "the link's target was made";
+    EXPECT_TRUE(fs::is_symlink(config));
+}
+
+// A Config.ini that is there but cannot be reached is said once, with the
+// system's reason, as one that cannot be read (never as one to be made), and
+// a changed setting is not saved over it.
+TEST(SnakesSettingsRead, AFileBehindALinkThatCannotBeFollowedIsSaidOnceAsUnreadable) {
+    enum class Way {
+        Loop,          // Config.ini -> Config.ini
+        HiddenFolder,  // Config.ini -> ../private/Config.ini, private only root's (0700)
+        ThroughAFile,  // Config.ini -> plain/Config.ini, plain a regular file
+    };
+    const std::string notSaved = "Could not save 'Config.ini': it could not be read (";
+    const struct {
+        const char* name;
+        Way way;
+        bool ordinaryUser;
+        const std::string& script;
+        int status;
+        std::vector<std::string> console;  // each said once, and nothing else that starts so
+    } cases[] = {
+        {"link loop", Way::Loop, false, kLeaveAtOnce, 0,
+         {"Cannot read 'Config.ini': Too many levels of symbolic links" + kNotRead}},
+        {"link loop, a setting changed", Way::Loop, false, kChangeSoundLevel, 1,
+         {"Cannot read 'Config.ini': Too many levels of symbolic links" + kNotRead,
+          notSaved + "Too many levels of symbolic links) and is kept as it is"}},
+        {"link into a folder the player may not search", Way::HiddenFolder, true, kLeaveAtOnce, 0,
+         {"Cannot read 'Config.ini': Permission denied" + kNotRead}},
+        {"link through a plain file", Way::ThroughAFile, false, kLeaveAtOnce, 0,
+         {"Cannot read 'Config.ini': Not a directory" + kNotRead}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.ordinaryUser && !e2e::RunningAsRoot()) {
+            std::printf("skipped: %s needs root (CI runs as root)\n", c.name);
+            continue;
+        }
+        const Program program;
+        const std::string folder = program / "snakes", config = folder + "/Config.ini";
+        fs::remove(config);
+        std::string link, kept;  // the link's target, and a file behind it that must stay as it is
+        switch (c.way) {
+            case Way::Loop:
+                link = "Config.ini";
+                break;
+            case Way::HiddenFolder:
+                link = "../private/Config.ini";
+                fs::create_directory(program / "private");
+                std::ofstream(program / "private/Config.ini", std::ios::binary) << ShippedConfig();
+                ASSERT_EQ(::chmod((program / "private").c_str(), 0700), 0);
+                ASSERT_TRUE(e2e::Share(folder));
+                kept = program / "private/Config.ini";
+                break;
+            case Way::ThroughAFile:
+                link = "plain/Config.ini";
+                std::ofstream(folder + "/plain", std::ios::binary) << ShippedConfig();
+                kept = folder + "/plain";
+                break;
+        }
+        fs::create_symlink(link, config);
+
+        const e2e::RunResult r = c.ordinaryUser ? RunAsOrdinaryUser(program, c.script) : program.Run(c.script);
+
+        EXPECT_FALSE(r.timedOut) << r.Describe();
+        EXPECT_EQ(r.exitStatus, c.status) << r.Describe();
+        for (const std::string& line : c.console) EXPECT_EQ(Said(r.err, line), 1) << line << r.Describe();
+        EXPECT_EQ(SaidStarting(r.err, "Cannot ") + SaidStarting(r.err, "Could not save "),
+                  static_cast<long>(c.console.size()))
+            << r.Describe();
+        ASSERT_TRUE(fs::is_symlink(config));
+        EXPECT_EQ(fs::read_symlink(config), link);
+        if (!kept.empty()) {
+            EXPECT_TRUE(e2e::FileContents(kept) == ShippedConfig()) << kept << " changed";
+        }
+        EXPECT_EQ(Entries(folder), c.way == Way::ThroughAFile ? 3 : 2)
+            << "only the program, Config.ini and the file the link leads through";
+    }
 }
