@@ -1,10 +1,10 @@
 // Settings files read as lines of 8-bit text. Lines may end in CR LF, LF or
 // CR, and a UTF-8 byte order mark at the start is skipped. A file that is not
 // such text (a NUL byte or another control character than tab, CR and LF,
-// DEL among them, UTF-16 or UTF-32 text), is not a regular file, is larger than
-// kSettingsFileLimit or cannot be read is "unreadable": the program says so
-// once on standard error, starts with the lines it could make out, and must
-// not write the file over.
+// DEL among them, UTF-16 or UTF-32 text), is not a regular file, is larger
+// than kSettingsFileLimit or cannot be read is "unreadable": the program says
+// so once on standard error, starts with the lines it could make out, and
+// must not write the file over.
 #pragma once
 #include <cstdint>
 #include <string>
