@@ -239,6 +239,10 @@ bool WriteAll(int fd, const unsigned char* data, int64_t size, int64_t offset, i
     return true;
 }
 
+// Whether the file is open for reading too: a save in place must read the
+// old bytes, to put them back when it fails.
+bool ReadableAndWritable(int fd) { return fd >= 0 && (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDWR; }
+
 // Reads the file from its start to its end, whatever size it had when it
 // was opened; false with EFBIG beyond limit bytes.
 bool ReadUpTo(int fd, std::vector<unsigned char>& bytes, size_t limit) {
@@ -315,15 +319,13 @@ private:
         return ok;
     }
 
-    bool CanWriteInPlace() const { return fileFd_ >= 0 && (::fcntl(fileFd_, F_GETFL) & O_ACCMODE) == O_RDWR; }
-
     // The rename comes before the close: the lock on the temporary file
     // holds until it has its final name.
     bool WriteAndRename() {
         bool ok = (WriteAll(tempFd_, Data(), Size(), 0) && ::fsync(tempFd_) == 0) || Fail();
         if (ok && ::rename(tempPath_.c_str(), target_.c_str()) != 0) {
             // A mount point cannot be renamed over, but can be written.
-            if (errno == EBUSY && CanWriteInPlace()) {
+            if (errno == EBUSY && ReadableAndWritable(fileFd_)) {
                 ::unlink(tempPath_.c_str());
                 CloseFd(tempFd_);
                 return WriteInPlace();
@@ -476,7 +478,7 @@ TStreamPtr WriteFile(const std::string& path) {
     // No new file can be made in the folder, or it would not be the same
     // file: in place, which needs the old bytes, so the file must be readable.
     if (inPlace || error == EACCES || error == EPERM) {
-        if ((::fcntl(fileFd, F_GETFL) & O_ACCMODE) != O_RDWR) return failClosing(EACCES);
+        if (!ReadableAndWritable(fileFd)) return failClosing(EACCES);
         if (old.st_size > kInPlaceLimit) return failClosing(EFBIG);
         return std::make_shared<TSaveStream>(path, target, std::string(), -1, fileFd, old.st_uid);
     }

@@ -25,7 +25,7 @@ void WriteCompleteFile(const std::string& sSection, const std::string& sSearchTe
         std::vector<unsigned char> bytes;
         if (!fw::LoadBytes(sFile, bytes, fw::kSettingsFileLimit)) {
             const std::string why =
-                errno == EFBIG ? "it is larger than " + fw::SettingsFileLimitText() : "it could not be read whole";
+                errno == EFBIG ? fw::LoadBytesFailure(EFBIG, fw::kSettingsFileLimit) : "it could not be read whole";
             fw::ReportSaveFailure(sFile, why + " and is kept as it is");
             return;
         }

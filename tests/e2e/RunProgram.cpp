@@ -220,6 +220,22 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
+long LinesEqual(const std::string& text, const std::string& line) {
+    const std::vector<std::string> lines = Lines(text);
+    return std::count(lines.begin(), lines.end(), line);
+}
+
+long LinesStarting(const std::string& text, const std::string& beginning) {
+    const std::vector<std::string> lines = Lines(text);
+    return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(beginning); });
+}
+
+std::set<std::string> EntryNames(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    return names;
+}
+
 TempDir::TempDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "e2e-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");

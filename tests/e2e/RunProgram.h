@@ -10,6 +10,7 @@
 //   EXPECT_EQ(r.exitStatus, 0) << r.Describe();
 #pragma once
 #include <map>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -56,6 +57,12 @@ std::string FileContents(const std::string& path);
 
 // Standard output split into lines (without their line ends).
 std::vector<std::string> Lines(const std::string& text);
+// How many lines of the text are the line, or start with the beginning.
+long LinesEqual(const std::string& text, const std::string& line);
+long LinesStarting(const std::string& text, const std::string& beginning);
+
+// The names of a folder's entries.
+std::set<std::string> EntryNames(const std::string& folder);
 
 // A fresh empty folder under the system's temporary folder, removed with
 // everything in it when the object goes.

@@ -30,18 +30,6 @@ std::map<std::string, std::string> Faults(std::map<std::string, std::string> var
     return variables;
 }
 
-std::set<std::string> FolderNames(const std::string& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
-    return names;
-}
-
-long CountLines(const std::string& err, const std::string& line) {
-    long n = 0;
-    for (const std::string& l : e2e::Lines(err)) n += l == line;
-    return n;
-}
-
 // The log's path as a comparable one: the library logs a relative path
 // joined to the working folder, "." and all.
 std::string Normal(const std::string& path) { return fs::path(path).lexically_normal().string(); }
@@ -82,7 +70,7 @@ TEST(SnakesSettingsFileSystem, WithoutLocksASaveGoesOnUnlocked) {
         EXPECT_EQ(r.exitStatus, 0) << r.Describe();
         EXPECT_EQ(program.Config(), saved) << r.Describe();
         // No temporary file left behind, not even one of the attempts.
-        EXPECT_EQ(FolderNames(folder), (std::set<std::string>{"snakes", "Config.ini"}));
+        EXPECT_EQ(e2e::EntryNames(folder), (std::set<std::string>{"snakes", "Config.ini"}));
         // The lock was asked for, on the file itself or on its temporary
         // file, and refused: the fault was there to be met.
         const std::string locked = "flock " + fs::canonical(config).string() + (c.hardLink ? "" : ".saving-");
@@ -146,13 +134,10 @@ TEST(SnakesSettingsFileSystem, AFolderThatCannotBeSyncedFailsTheSaveOnlyOnARealF
 
         EXPECT_FALSE(r.timedOut) << r.Describe();
         EXPECT_EQ(r.exitStatus, c.status) << r.Describe();
-        for (const std::string& line : c.console) EXPECT_EQ(CountLines(r.err, line), 1) << line << r.Describe();
-        long failures = 0;
-        for (const std::string& line : e2e::Lines(r.err)) failures += line.starts_with("Could not save ");
-        EXPECT_EQ(failures, static_cast<long>(c.console.size())) << r.Describe();
+        ExpectSaidOnceEach(r, c.console, {"Could not save "});
         if (c.status == 0) {
             EXPECT_EQ(program.Config(), WithValue(ShippedConfig(), "Soundlevel", "81"));
         }
-        EXPECT_EQ(FolderNames(program / "snakes"), (std::set<std::string>{"snakes", "Config.ini"}));
+        EXPECT_EQ(e2e::EntryNames(program / "snakes"), (std::set<std::string>{"snakes", "Config.ini"}));
     }
 }

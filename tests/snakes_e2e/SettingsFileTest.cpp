@@ -76,12 +76,6 @@ int Count(const std::string& text, const std::string& part) {
     return n;
 }
 
-std::set<std::string> Names(const std::string& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
-    return names;
-}
-
 // The program copied to dir/snakes/snakes, run from dir with the script.
 e2e::RunOptions ScriptedRun(const e2e::TempDir& dir, const std::string& script) {
     e2e::RunOptions run;
@@ -279,7 +273,7 @@ TEST(SnakesSettingsFile, EveryKindOfFileIsReadSavedOrKeptAndFailuresAreSaid) {
             EXPECT_TRUE(fs::is_regular_file(config));
         }
         names.insert(c.extraNames.begin(), c.extraNames.end());
-        EXPECT_EQ(Names(folder), names);
+        EXPECT_EQ(e2e::EntryNames(folder), names);
         if (c.setup == FileKind::NamedPipe) {
             EXPECT_TRUE(fs::is_fifo(config));
         }
@@ -296,7 +290,7 @@ TEST(SnakesSettingsFile, EveryKindOfFileIsReadSavedOrKeptAndFailuresAreSaid) {
         }
         if (c.setup == FileKind::Link || c.setup == FileKind::DanglingLink) {
             EXPECT_TRUE(fs::is_symlink(config));
-            EXPECT_EQ(Names(settings), std::set<std::string>{"Config.ini"});
+            EXPECT_EQ(e2e::EntryNames(settings), std::set<std::string>{"Config.ini"});
         }
     }
 }
@@ -394,7 +388,7 @@ TEST(SnakesSettingsFile, SavedFileStaysTheSameFileWithItsOwnerAndGroupButNoSpeci
         EXPECT_EQ(r.exitStatus, 0) << r.Describe();
         EXPECT_EQ(r.err.find("'Config.ini'"), std::string::npos) << r.Describe();
         EXPECT_EQ(e2e::FileContents(config), saved);
-        EXPECT_EQ(Names(folder), (std::set<std::string>{"snakes", "Config.ini"}));
+        EXPECT_EQ(e2e::EntryNames(folder), (std::set<std::string>{"snakes", "Config.ini"}));
         struct stat after {};
         ASSERT_EQ(::stat(config.c_str(), &after), 0);
         EXPECT_EQ(after.st_uid, c.after.user);

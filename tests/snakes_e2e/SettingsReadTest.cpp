@@ -26,20 +26,6 @@ namespace settings_read {
 constexpr off_t kMiB = off_t{1} << 20;
 constexpr off_t kTiB = off_t{1} << 40;
 
-// How many lines of standard error are the line, or start with the beginning.
-long Said(const std::string& err, const std::string& line) {
-    const std::vector<std::string> lines = e2e::Lines(err);
-    return std::count(lines.begin(), lines.end(), line);
-}
-long SaidStarting(const std::string& err, const std::string& beginning) {
-    const std::vector<std::string> lines = e2e::Lines(err);
-    return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(beginning); });
-}
-
-long Entries(const std::string& folder) {
-    return std::distance(fs::directory_iterator(folder), fs::directory_iterator());
-}
-
 // Runs the program as the ordinary user (as root; otherwise as the test's own
 // user), without a display: on SDL's offscreen driver.
 e2e::RunResult RunAsOrdinaryUser(const Program& program, const std::string& script) {
@@ -104,10 +90,7 @@ TEST(SnakesSettingsRead, AFileLargerThanOneMebibyteIsSaidOnceAndNeverWrittenOver
 
         EXPECT_FALSE(r.timedOut) << r.Describe();
         EXPECT_EQ(r.exitStatus, c.status) << r.Describe();
-        for (const std::string& line : c.console) EXPECT_EQ(Said(r.err, line), 1) << line << r.Describe();
-        EXPECT_EQ(SaidStarting(r.err, "Cannot read ") + SaidStarting(r.err, "Could not save "),
-                  static_cast<long>(c.console.size()))
-            << r.Describe();
+        ExpectSaidOnceEach(r, c.console, {"Cannot read ", "Could not save "});
         struct stat after {};
         ASSERT_EQ(::stat(config.c_str(), &after), 0);
         // Compared whole, but not printed: a megabyte of blank lines.
@@ -124,7 +107,7 @@ TEST(SnakesSettingsRead, AFileLargerThanOneMebibyteIsSaidOnceAndNeverWrittenOver
                 EXPECT_TRUE(program.Config() == c.text) << "not the same bytes";
             }
         }
-        EXPECT_EQ(Entries(program / "snakes"), 2) << "only the program and Config.ini";
+        EXPECT_EQ(e2e::EntryNames(program / "snakes").size(), 2u) << "only the program and Config.ini";
     }
 }
 
@@ -141,9 +124,8 @@ TEST(SnakesSettingsRead, AMissingFileThatCannotBeMadeIsSaidOnceAndTheGameStartsW
     EXPECT_FALSE(r.timedOut) << r.Describe();
     EXPECT_EQ(r.exitStatus, 0) << r.Describe();
     // Settings are loaded several times on the way to the menu; said once.
-    EXPECT_EQ(Said(r.err, "Cannot create 'Config.ini': Permission denied. The game starts with empty settings."), 1)
-        << r.Describe();
-    EXPECT_EQ(SaidStarting(r.err, "Cannot "), 1) << r.Describe();
+    ExpectSaidOnceEach(r, {"Cannot create 'Config.ini': Permission denied. The game starts with empty settings."},
+                       {"Cannot "});
 }
 
 // In a folder that everyone may write to and only an entry's owner may
@@ -176,9 +158,8 @@ TEST(SnakesSettingsRead, AMissingFileIsNotMadeThroughAnotherUsersLinkInASharedFo
             ? "Cannot read 'Config.ini': Permission denied" + kNotRead
             : "Cannot create 'Config.ini': it leads through a symbolic link that another user made in a shared "
               "folder. The game starts with empty settings.";
-    EXPECT_EQ(Said(r.err, said), 1) << r.Describe();
-    EXPECT_EQ(SaidStarting(r.err, "Cannot "), 1) << r.Describe();
-    EXPECT_EQ(Entries(hidden), 0) << "the link's target was made";
+    ExpectSaidOnceEach(r, {said}, {"Cannot "});
+    EXPECT_TRUE(e2e::EntryNames(hidden).empty()) << "the link's target was made";
     EXPECT_TRUE(fs::is_symlink(config));
 }
 
@@ -244,16 +225,13 @@ TEST(SnakesSettingsRead, AFileBehindALinkThatCannotBeFollowedIsSaidOnceAsUnreada
 
         EXPECT_FALSE(r.timedOut) << r.Describe();
         EXPECT_EQ(r.exitStatus, c.status) << r.Describe();
-        for (const std::string& line : c.console) EXPECT_EQ(Said(r.err, line), 1) << line << r.Describe();
-        EXPECT_EQ(SaidStarting(r.err, "Cannot ") + SaidStarting(r.err, "Could not save "),
-                  static_cast<long>(c.console.size()))
-            << r.Describe();
+        ExpectSaidOnceEach(r, c.console, {"Cannot ", "Could not save "});
         ASSERT_TRUE(fs::is_symlink(config));
         EXPECT_EQ(fs::read_symlink(config), link);
         if (!kept.empty()) {
             EXPECT_TRUE(e2e::FileContents(kept) == ShippedConfig()) << kept << " changed";
         }
-        EXPECT_EQ(Entries(folder), c.way == Way::ThroughAFile ? 3 : 2)
+        EXPECT_EQ(e2e::EntryNames(folder).size(), c.way == Way::ThroughAFile ? 3u : 2u)
             << "only the program, Config.ini and the file the link leads through";
     }
 }

@@ -19,6 +19,14 @@ std::string ReadFile(const std::string& path) {
 
 }  // namespace
 
+void ExpectSaidOnceEach(const e2e::RunResult& r, const std::vector<std::string>& lines,
+                        const std::vector<std::string>& beginnings) {
+    for (const std::string& line : lines) EXPECT_EQ(e2e::LinesEqual(r.err, line), 1) << line << r.Describe();
+    long starting = 0;
+    for (const std::string& beginning : beginnings) starting += e2e::LinesStarting(r.err, beginning);
+    EXPECT_EQ(starting, static_cast<long>(lines.size())) << r.Describe();
+}
+
 std::string ShippedConfig() { return ReadFile(SNAKES_CONFIG_INI); }
 
 std::string WithValue(std::string config, const std::string& key, const std::string& value) {

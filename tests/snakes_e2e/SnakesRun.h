@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "framework/Pixmap.h"
 #include "tests/e2e/Desktop.h"
@@ -23,6 +24,11 @@ inline const std::string kChangeSoundLevel =
     "at 0 mouse 198 336\nat 2 button 1 down\nat 3 button 1 up\nat 5 key hit KEY_ESCAPE\nlimit 30\n";
 // Escape on the title menu at once: nothing changed, nothing saved.
 inline const std::string kLeaveAtOnce = "at 3 key hit KEY_ESCAPE\nlimit 30\n";
+
+// Each line said exactly once on standard error, and no other line there
+// that starts with one of the beginnings.
+void ExpectSaidOnceEach(const e2e::RunResult& r, const std::vector<std::string>& lines,
+                        const std::vector<std::string>& beginnings);
 
 // A copy of the program with its own Config.ini in a temporary folder.
 // Captures named in a script land in the folder itself.

@@ -168,12 +168,6 @@ enum class SameFile {
     SourceLink,  // the source is a symbolic link to the output
 };
 
-std::set<std::string> NamesIn(const std::string& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
-    return names;
-}
-
 // The map is written only after the source is read whole, so writing it over
 // the source, by whatever name, would lose the source for good.
 TEST(MapConverter, NeverWritesOverItsOwnSource) {
@@ -204,7 +198,7 @@ TEST(MapConverter, NeverWritesOverItsOwnSource) {
         if (c.same == SameFile::Link) fs::create_symlink("m.txt", dir / c.output);
         if (c.same == SameFile::HardLink) fs::create_hard_link(text, dir / c.output);
         if (c.same == SameFile::SourceLink) fs::create_symlink("m.txt", dir / c.source);
-        const std::set<std::string> before = NamesIn(dir.Path());
+        const std::set<std::string> before = e2e::EntryNames(dir.Path());
 
         const std::string prefix = c.absolute ? dir.Path() + "/" : "";
         e2e::RunOptions run;
@@ -218,7 +212,7 @@ TEST(MapConverter, NeverWritesOverItsOwnSource) {
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(e2e::FileContents(text), kMapText);
         // No file made beside it, none taken away.
-        EXPECT_EQ(NamesIn(dir.Path()), before);
+        EXPECT_EQ(e2e::EntryNames(dir.Path()), before);
         if (c.same == SameFile::Link) {
             EXPECT_TRUE(fs::is_symlink(dir / c.output));
         }
