@@ -222,4 +222,164 @@ TEST(MapConverter, NeverWritesOverItsOwnSource) {
     }
 }
 
+
+enum class Beside {
+    Nothing,    // m.txt alone
+    Link,       // lnk, a symbolic link to m.txt
+    HardLink,   // hardlink, another name of m.txt's file
+    OldMap,     // out.mmp, an old map
+    SlashLink,  // lnk2, a symbolic link whose text is "m.txt/"
+    Folder,     // maps, an empty folder
+};
+
+const char kNotAFolder[] = "Not a directory";
+
+// A name that ends in "/" or "/." names a folder, for the converter as for
+// every tool on the system: never the file of that name without the slash,
+// which for most of these is the map source itself.
+TEST(MapConverter, ANameEndingInASlashNamesAFolder) {
+    // The converter runs in the case's folder, the map text in m.txt.
+    const struct {
+        const char* name;
+        Beside beside;
+        const char* output;
+        const char* reason;
+    } cases[] = {
+        {"the source with a slash", Beside::Nothing, "m.txt/", kNotAFolder},
+        {"the source with a slash and a dot", Beside::Nothing, "m.txt/.", kNotAFolder},
+        {"the source with two slashes", Beside::Nothing, "m.txt//", kNotAFolder},
+        {"the source from ./ with a slash", Beside::Nothing, "./m.txt/", kNotAFolder},
+        {"a symbolic link to the source with a slash", Beside::Link, "lnk/", kNotAFolder},
+        {"a hard link to the source with a slash", Beside::HardLink, "hardlink/", kNotAFolder},
+        {"an old map with a slash", Beside::OldMap, "out.mmp/", kNotAFolder},
+        {"nothing there, with a slash", Beside::Nothing, "out.mmp/", "Is a directory"},
+        {"nothing there, with a slash and a dot", Beside::Nothing, "out.mmp/.", "No such file or directory"},
+        {"a symbolic link whose text ends in a slash", Beside::SlashLink, "lnk2", kNotAFolder},
+        {"a folder with a slash", Beside::Folder, "maps/", "it is not a regular file"},
+    };
+    const std::string oldMap = "the old map";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        e2e::TempDir dir;
+        const std::string text = dir / "m.txt";
+        dir.Write("m.txt", kMapText);
+        if (c.beside == Beside::Link) fs::create_symlink("m.txt", dir / "lnk");
+        if (c.beside == Beside::HardLink) fs::create_hard_link(text, dir / "hardlink");
+        if (c.beside == Beside::OldMap) dir.Write("out.mmp", oldMap);
+        if (c.beside == Beside::SlashLink) fs::create_symlink("m.txt/", dir / "lnk2");
+        if (c.beside == Beside::Folder) fs::create_directory(dir / "maps");
+        const std::set<std::string> before = e2e::EntryNames(dir.Path());
+
+        e2e::RunOptions run;
+        run.executable = TALVESSA_MAPCONV;
+        run.arguments = {"m.txt", c.output};
+        run.workingDirectory = dir.Path();
+        const e2e::RunResult r = e2e::Run(run);
+
+        EXPECT_EQ(r.exitStatus, 1) << r.Describe();
+        EXPECT_EQ(r.err, std::string("Could not save '") + c.output + "': " + c.reason + "\n");
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(e2e::FileContents(text), kMapText);
+        EXPECT_EQ(fs::hard_link_count(text), c.beside == Beside::HardLink ? 2u : 1u);
+        // Nothing made, nothing taken away, no temporary file left.
+        EXPECT_EQ(e2e::EntryNames(dir.Path()), before);
+        if (c.beside == Beside::Link) {
+            EXPECT_EQ(fs::read_symlink(dir / "lnk"), "m.txt");
+        }
+        if (c.beside == Beside::SlashLink) {
+            EXPECT_EQ(fs::read_symlink(dir / "lnk2"), "m.txt/");
+        }
+        if (c.beside == Beside::OldMap) {
+            EXPECT_EQ(e2e::FileContents(dir / "out.mmp"), oldMap);
+        }
+        if (c.beside == Beside::Folder) {
+            EXPECT_TRUE(e2e::EntryNames(dir / "maps").empty());
+        }
+    }
+}
+
+bool OneFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// In a folder that everyone may write and where only an entry's owner may
+// remove it (as /tmp), anyone may make a hard link to another user's file
+// where the system does not forbid it. A save through such a name must never
+// write that file: it puts a new file in its place, or is refused where a
+// new file could not keep the old one's owner and group.
+TEST(MapConverter, NeverWritesInPlaceThroughAHardLinkInASharedFolder) {
+    if (!e2e::RunningAsRoot()) {
+        std::printf("skipped: another user's file and an ordinary user need root (CI runs as root)\n");
+        return;
+    }
+    // daemon's map in a folder of its own, own/07.mmp, and another name of it
+    // in root's shared folder, shared/07.mmp, which is the output.
+    const struct {
+        const char* name;
+        bool ordinaryUser;  // the converter runs as nobody, otherwise as root
+        mode_t mode;        // of daemon's map
+        const char* reason;  // of the console line; nullptr: saved as a new file
+    } cases[] = {
+        {"root gives a new file the old one's owner and group", false, 0600, nullptr},
+        {"an ordinary user cannot, and is refused", true, 0666,
+         "it has other hard links in a shared folder, and a new file cannot keep its owner and group"},
+    };
+    const std::string oldMap = "daemon's own map";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        e2e::TempDir dir;
+        const std::string own = dir / "own", shared = dir / "shared";
+        const std::string linked = own + "/07.mmp", out = shared + "/07.mmp";
+        fs::create_directory(own);
+        fs::create_directory(shared);
+        dir.Write("own/07.mmp", oldMap);
+        ASSERT_TRUE(e2e::GiveTo(linked, e2e::kAnotherUser, e2e::kAnotherGroup));
+        ASSERT_EQ(::chmod(linked.c_str(), c.mode), 0);
+        ASSERT_TRUE(e2e::GiveTo(own, e2e::kAnotherUser, e2e::kAnotherGroup));
+        ASSERT_TRUE(e2e::Share(own));
+        ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+        fs::create_hard_link(linked, out);
+        struct stat old {};
+        ASSERT_EQ(::stat(linked.c_str(), &old), 0);
+
+        e2e::RunOptions run;
+        run.executable = TALVESSA_MAPCONV;
+        run.arguments = {dir.Write("map.txt", kMapText), "shared/07.mmp"};
+        run.workingDirectory = dir.Path();
+        if (c.ordinaryUser) {
+            ASSERT_TRUE(e2e::Share(dir.Path()) && e2e::Share(dir / "map.txt"));
+            run = e2e::AsOrdinaryUser(run, dir.Path());
+        }
+        const e2e::RunResult r = e2e::Run(run);
+
+        EXPECT_EQ(r.exitStatus, c.reason ? 1 : 0) << r.Describe();
+        EXPECT_EQ(r.err, c.reason ? std::string("Could not save 'shared/07.mmp': ") + c.reason + "\n" : "");
+        EXPECT_EQ(r.out, "");
+        // daemon's file is where it was, with its bytes and owner; only the
+        // refused save leaves the second name on it.
+        EXPECT_EQ(e2e::FileContents(linked), oldMap);
+        struct stat kept {};
+        ASSERT_EQ(::stat(linked.c_str(), &kept), 0);
+        EXPECT_TRUE(OneFile(kept, old)) << "daemon's file was replaced";
+        EXPECT_EQ(kept.st_uid, e2e::kAnotherUser);
+        EXPECT_EQ(kept.st_gid, e2e::kAnotherGroup);
+        EXPECT_EQ(kept.st_mode & 07777, c.mode);
+        EXPECT_EQ(kept.st_nlink, c.reason ? 2u : 1u);
+        struct stat saved {};
+        ASSERT_EQ(::lstat(out.c_str(), &saved), 0);
+        if (c.reason) {
+            EXPECT_TRUE(OneFile(saved, old)) << "the shared name no longer names daemon's file";
+        } else {
+            EXPECT_FALSE(OneFile(saved, old)) << "written into daemon's file";
+            EXPECT_TRUE(S_ISREG(saved.st_mode));
+            EXPECT_EQ(saved.st_uid, e2e::kAnotherUser);
+            EXPECT_EQ(saved.st_gid, e2e::kAnotherGroup);
+            EXPECT_EQ(saved.st_mode & 07777, c.mode);
+            EXPECT_EQ(saved.st_nlink, 1u);
+            EXPECT_EQ(static_cast<uintmax_t>(saved.st_size), kMapBytes);
+        }
+        // No temporary file left in either folder.
+        EXPECT_EQ(e2e::EntryNames(shared), std::set<std::string>{"07.mmp"});
+        EXPECT_EQ(e2e::EntryNames(own), std::set<std::string>{"07.mmp"});
+    }
+}
+
 }  // namespace
