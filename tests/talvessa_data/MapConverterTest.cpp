@@ -1,6 +1,8 @@
 // The map converter writes its map whole or not at all: a bad output path or
 // a failed write is one line and status 1, and a map of that name stays as
-// it was. An output that is the map source itself is refused the same way.
+// it was. An output that is the map source itself is refused the same way,
+// and so is a name ending in "/", which names a folder. A hard link in a
+// shared folder such as /tmp is never written in place.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
