@@ -72,17 +72,21 @@ private:
 TStreamPtr ReadFile(const std::string& url);
 // Saves a file: the bytes written are kept until Close, which writes them to
 // a temporary file renamed over the file, so that a failed save leaves the
-// old file whole and the new one keeps the old one's owner and permissions.
-// Where a new file could not be the same file to its users (a folder that
-// takes no new file, an owner or group the saver cannot give it, other hard
-// links, a mount point), Close writes into the file itself under a lock,
-// putting the old bytes back when that fails (framework/core/FileWrite.cpp).
-// A symbolic link is written through, to the file it names, unless another
-// user made it in a shared sticky folder; a file that cannot be opened for
+// old file whole and the new one keeps the old one's owner, permissions and
+// access list. Where a new file could not be the same file to its users (a
+// folder that takes no new file, an owner, group or access list the saver
+// cannot give it, other hard links, a mount point), Close writes into the
+// file itself under a lock, putting the old bytes back when that fails
+// (framework/core/FileWrite.cpp). A symbolic link is written through, to
+// the file it names, unless another user made it in a shared sticky folder;
+// a name ending in "/" names a folder; a file that cannot be opened for
 // writing, or has no write permission for anyone, is left as it is. Null
 // when the file cannot be saved; the failure has then been reported
 // (ReportSaveFailure), as has a failed Close.
 TStreamPtr WriteFile(const std::string& path);
+// The file that WriteFile(path) would write, by the same rules for links and
+// folder names; false with the reason where it would refuse the name.
+bool SaveTarget(const std::string& path, std::string& target, std::string& refusal);
 // Closes a stream (see TStream::Close).
 bool CloseFile(const TStreamPtr& stream);
 inline bool CloseStream(const TStreamPtr& stream) { return CloseFile(stream); }
@@ -119,6 +123,12 @@ bool LoadBytes(const std::string& url, std::vector<unsigned char>& out,
 // number of MiB): "it is larger than 4 MiB", the system's reason, or "it
 // could not be read whole".
 std::string LoadBytesFailure(int error, int64_t limit);
+// As LoadBytes for a file (no embedded one), holding a shared lock on it
+// while it reads, so that a save in place (which holds the file's exclusive
+// lock) is seen before or after, never half-way. A lock that another program
+// holds is waited for at most ten seconds; the file is then read unlocked.
+bool LoadBytesLocked(const std::string& path, std::vector<unsigned char>& out,
+                     int64_t limit = std::numeric_limits<int64_t>::max());
 
 constexpr int FILETYPE_NONE = 0;
 constexpr int FILETYPE_FILE = 1;

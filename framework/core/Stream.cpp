@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 
 #include "framework/Embedded.h"
 #include "framework/Fatal.h"
+#include "framework/core/FileSave.h"
 
 namespace fw {
 
@@ -175,9 +177,51 @@ TStreamPtr ReadFile(const std::string& url) {
 
 bool CloseFile(const TStreamPtr& stream) { return stream ? stream->Close() : false; }
 
-bool LoadBytes(const std::string& url, std::vector<unsigned char>& out, int64_t limit) {
+namespace {
+
+// Reads a regular file whole, by its size when read; with shared, under a
+// shared lock taken where it can be (see LoadBytesLocked).
+bool LoadFileBytes(const std::string& path, std::vector<unsigned char>& out, int64_t limit, bool shared) {
     out.clear();
     errno = 0;  // stays 0 when no call of the system failed
+    // Without O_NONBLOCK, opening a named pipe would wait for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (ok && shared) {
+        // Busy, failed or not kept by the file system: read all the same.
+        saving::TakeLock(fd, LOCK_SH);
+        errno = 0;
+        ok = ::fstat(fd, &st) == 0;  // the size a save in place left
+    }
+    if (ok && st.st_size > limit) {
+        errno = EFBIG;
+        ok = false;
+    }
+    if (ok) {
+        out.resize(static_cast<size_t>(st.st_size));
+        for (size_t done = 0; ok && done < out.size();) {
+            const ssize_t n = ::pread(fd, out.data() + done, out.size() - done, static_cast<off_t>(done));
+            if (n < 0 && errno == EINTR) continue;
+            if (n == 0) errno = 0;  // shorter than its size: not read whole
+            ok = n > 0;
+            if (ok) done += static_cast<size_t>(n);
+        }
+    }
+    const int error = errno;
+    ::close(fd);  // the bytes are read: closing cannot lose them
+    errno = error;
+    if (!ok) out.clear();
+    return ok;
+}
+
+}  // namespace
+
+bool LoadBytes(const std::string& url, std::vector<unsigned char>& out, int64_t limit) {
+    if (url.compare(0, sizeof kIncbinPrefix - 1, kIncbinPrefix) != 0) return LoadFileBytes(url, out, limit, false);
+    out.clear();
+    errno = 0;
     TStreamPtr stream = ReadFile(url);
     if (!stream) return false;
     const int64_t size = stream->Size();
@@ -190,6 +234,10 @@ bool LoadBytes(const std::string& url, std::vector<unsigned char>& out, int64_t 
     stream->Close();
     if (!ok) out.clear();
     return ok;
+}
+
+bool LoadBytesLocked(const std::string& path, std::vector<unsigned char>& out, int64_t limit) {
+    return LoadFileBytes(path, out, limit, true);
 }
 
 std::string LoadBytesFailure(int error, int64_t limit) {

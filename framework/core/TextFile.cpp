@@ -79,7 +79,7 @@ TextFile ReadTextFile(const std::string& path) {
         std::vector<unsigned char> bytes;
         if (!S_ISREG(st.st_mode)) {
             file.problem = "it is not a regular file";
-        } else if (!LoadBytes(path, bytes, kSettingsFileLimit)) {
+        } else if (!LoadBytesLocked(path, bytes, kSettingsFileLimit)) {
             file.problem = LoadBytesFailure(errno, kSettingsFileLimit);
         } else if (std::string why = NotTextBecause(bytes); !why.empty()) {
             file.problem = why;

@@ -23,7 +23,7 @@ void WriteCompleteFile(const std::string& sSection, const std::string& sSearchTe
     if (fw::FileType(sFile) == fw::FILETYPE_FILE) {
         // Rewriting from a partial read would lose the rest of the file.
         std::vector<unsigned char> bytes;
-        if (!fw::LoadBytes(sFile, bytes, fw::kSettingsFileLimit)) {
+        if (!fw::LoadBytesLocked(sFile, bytes, fw::kSettingsFileLimit)) {
             const std::string why =
                 errno == EFBIG ? fw::LoadBytesFailure(EFBIG, fw::kSettingsFileLimit) : "it could not be read whole";
             fw::ReportSaveFailure(sFile, why + " and is kept as it is");

@@ -649,6 +649,39 @@ TEST_F(InPlaceSave, TwoSavesAtOnceLeaveOneWholeText) {
     EXPECT_EQ(Content(target_), second);
 }
 
+// A save in place reads the old bytes it may have to put back only once it
+// holds the lock. A save that waited for another one and then fails puts
+// back that one's whole text, not the half-written file it would have seen
+// before taking the lock (the first one's 40 bytes over the old 100).
+TEST_F(InPlaceSave, ReadsTheOldBytesOnlyUnderItsLock) {
+    const std::string old(100, 'o');
+    const std::string first(40, 'f');
+    Prepare(old);
+    int signal[2];
+    ASSERT_EQ(::pipe(signal), 0);
+    g_writtenSignal = signal[1];
+    const pid_t firstSaver = StartChild([&] {
+        ::close(signal[0]);
+        fw::SetSaveStepHook(SignalWrittenAndPause);
+        return SaveText(target_, first);
+    });
+    const pid_t secondSaver = StartChild([&] {
+        ::close(signal[1]);
+        char written;
+        if (::read(signal[0], &written, 1) != 1) return 4;  // the first save never wrote
+        // The write stops at byte 120, so the second save fails and puts
+        // back what it read, up to the length it read.
+        const struct rlimit limit = {120, 120};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 5;
+        return SaveText(target_, std::string(200, 'n')) == 3 ? 0 : 6;
+    });
+    ::close(signal[0]);
+    ::close(signal[1]);
+    EXPECT_EQ(WaitForChild(firstSaver), 0);
+    EXPECT_EQ(WaitForChild(secondSaver), 0);
+    EXPECT_EQ(Content(target_), first);
+}
+
 // A save in place leaves the file as a new file put in its place would be:
 // without set-user-ID, set-group-ID or sticky bit.
 TEST_F(InPlaceSave, DropsSpecialModeBits) {

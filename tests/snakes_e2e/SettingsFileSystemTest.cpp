@@ -123,7 +123,9 @@ TEST(SnakesSettingsFileSystem, AFolderThatCannotBeSyncedFailsTheSaveOnlyOnARealF
         std::vector<std::string> console;
     } cases[] = {
         {"folders cannot be synced (EINVAL)", EINVAL, 0, {}},
-        {"input/output error (EIO)", EIO, 1, {"Could not save 'Config.ini': Input/output error"}},
+        {"input/output error (EIO)", EIO, 1,
+         {"Saved 'Config.ini', but its folder could not be synced: Input/output error. The new text is in place and "
+          "may be lost in a power cut."}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -134,10 +136,9 @@ TEST(SnakesSettingsFileSystem, AFolderThatCannotBeSyncedFailsTheSaveOnlyOnARealF
 
         EXPECT_FALSE(r.timedOut) << r.Describe();
         EXPECT_EQ(r.exitStatus, c.status) << r.Describe();
-        ExpectSaidOnceEach(r, c.console, {"Could not save "});
-        if (c.status == 0) {
-            EXPECT_EQ(program.Config(), WithValue(ShippedConfig(), "Soundlevel", "81"));
-        }
+        ExpectSaidOnceEach(r, c.console, {"Could not save ", "Saved "});
+        // Renamed before its folder was synced: the new text is in place.
+        EXPECT_EQ(program.Config(), WithValue(ShippedConfig(), "Soundlevel", "81"));
         EXPECT_EQ(e2e::EntryNames(program / "snakes"), (std::set<std::string>{"snakes", "Config.ini"}));
     }
 }

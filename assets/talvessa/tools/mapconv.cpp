@@ -48,10 +48,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "talvessa_mapconv: cannot read %s: %s\n", shownSource.c_str(), why.c_str());
         return 1;
     }
-    // Writing the map over its own source would lose the source.
+    // Writing the map over its own source would lose the source: compared
+    // with the file the save would really write, however the output is
+    // spelled. A name the save refuses is left for it to say why.
     struct stat source, output;
-    if (::stat(argv[1], &source) == 0 && ::stat(argv[2], &output) == 0 && source.st_dev == output.st_dev &&
-        source.st_ino == output.st_ino) {
+    std::string target, refusal;
+    if (fw::SaveTarget(argv[2], target, refusal) && ::stat(argv[1], &source) == 0 &&
+        ::stat(target.c_str(), &output) == 0 && source.st_dev == output.st_dev && source.st_ino == output.st_ino) {
         std::fprintf(stderr, "talvessa_mapconv: cannot write %s: it is the map source itself\n",
                      fw::EscapeUnprintable(argv[2], true).c_str());
         return 1;
