@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -37,6 +38,13 @@ std::string WithValue(std::string config, const std::string& key, const std::str
     const size_t from = at + head.size();
     config.replace(from, config.find('\r', from) - from, value);
     return config;
+}
+
+std::map<std::string, std::string> Faults(std::map<std::string, std::string> variables) {
+    const char* preloaded = std::getenv("LD_PRELOAD");
+    variables["LD_PRELOAD"] = preloaded && *preloaded ? std::string(preloaded) + ":" + FS_FAULTS_LIBRARY
+                                                      : std::string(FS_FAULTS_LIBRARY);
+    return variables;
 }
 
 Program::Program(const std::string& config) {

@@ -30,6 +30,11 @@ inline const std::string kLeaveAtOnce = "at 3 key hit KEY_ESCAPE\nlimit 30\n";
 void ExpectSaidOnceEach(const e2e::RunResult& r, const std::vector<std::string>& lines,
                         const std::vector<std::string>& beginnings);
 
+// The variables that preload the fault library (FileSystemFaults.cpp) into
+// the program, after what the test itself has preloaded (the sanitizer
+// pass's library), with the variables that ask for its faults.
+std::map<std::string, std::string> Faults(std::map<std::string, std::string> variables);
+
 // A copy of the program with its own Config.ini in a temporary folder.
 // Captures named in a script land in the folder itself.
 class Program {
