@@ -36,9 +36,9 @@ bool IsSavingName(const std::string& entry, const std::string& name) {
 
 }  // namespace
 
-Lock TakeLock(int fd, int operation) {
+Lock TakeLock(int fd, int operation, int waitSeconds) {
     using Clock = std::chrono::steady_clock;
-    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(kLockWaitSeconds);
+    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(waitSeconds);
     // Asked again and again rather than waited for: a waiting flock could
     // not be given up after the limit.
     std::chrono::milliseconds pause(1);

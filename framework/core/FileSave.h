@@ -48,8 +48,8 @@ enum class Lock {
     Failed,   // errno says why
 };
 // Takes a lock (LOCK_SH or LOCK_EX) on the open file, waiting at most
-// kLockWaitSeconds for another program's lock to go.
-Lock TakeLock(int fd, int operation);
+// waitSeconds for another program's lock to go.
+Lock TakeLock(int fd, int operation, int waitSeconds = kLockWaitSeconds);
 // A temporary file "<target>.saving-XXXXXX", locked for as long as it is
 // open. -1 with errno on failure (kLockedElsewhere for a lock held too
 // long), and then no file of it is left and tempPath is empty.

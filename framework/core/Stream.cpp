@@ -9,6 +9,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <set>
+#include <utility>
 
 #include "framework/Embedded.h"
 #include "framework/Fatal.h"
@@ -179,6 +182,21 @@ bool CloseFile(const TStreamPtr& stream) { return stream ? stream->Close() : fal
 
 namespace {
 
+// Files whose lock another program held for a whole wait: read at once from
+// then on, so that a run that reads one file several times waits for it once.
+std::mutex waitsGuard;
+std::set<std::pair<dev_t, ino_t>> waitedInVain;
+
+int ReadLockWait(const struct stat& file) {
+    const std::lock_guard<std::mutex> hold(waitsGuard);
+    return waitedInVain.count({file.st_dev, file.st_ino}) ? 0 : saving::kLockWaitSeconds;
+}
+
+void NoteWaitInVain(const struct stat& file) {
+    const std::lock_guard<std::mutex> hold(waitsGuard);
+    waitedInVain.insert({file.st_dev, file.st_ino});
+}
+
 // Reads a regular file whole, by its size when read; with shared, under a
 // shared lock taken where it can be (see LoadBytesLocked).
 bool LoadFileBytes(const std::string& path, std::vector<unsigned char>& out, int64_t limit, bool shared) {
@@ -191,7 +209,7 @@ bool LoadFileBytes(const std::string& path, std::vector<unsigned char>& out, int
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     if (ok && shared) {
         // Busy, failed or not kept by the file system: read all the same.
-        saving::TakeLock(fd, LOCK_SH);
+        if (saving::TakeLock(fd, LOCK_SH, ReadLockWait(st)) == saving::Lock::Busy) NoteWaitInVain(st);
         errno = 0;
         ok = ::fstat(fd, &st) == 0;  // the size a save in place left
     }
