@@ -15,6 +15,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/Fatal.h"
@@ -618,6 +619,31 @@ void SignalWrittenAndPause(const char* step) {
     ::usleep(500 * 1000);  // only widens the window in which a second save could cut in
 }
 
+// Two savers of target in child processes: the first saves its text in
+// place and pauses once it has written it; the second starts then. Their
+// exit statuses.
+template <typename Save>
+std::pair<int, int> SaveDuringASaveInPlace(const std::string& target, const std::string& first, Save second) {
+    int signal[2];
+    if (::pipe(signal) != 0) return {-1, -1};
+    g_writtenSignal = signal[1];
+    const pid_t firstSaver = StartChild([&] {
+        ::close(signal[0]);
+        fw::SetSaveStepHook(SignalWrittenAndPause);
+        return SaveText(target, first);
+    });
+    const pid_t secondSaver = StartChild([&] {
+        ::close(signal[1]);
+        char written;
+        if (::read(signal[0], &written, 1) != 1) return 4;  // the first save never wrote
+        return second();
+    });
+    ::close(signal[0]);
+    ::close(signal[1]);
+    const int firstStatus = WaitForChild(firstSaver);
+    return {firstStatus, WaitForChild(secondSaver)};
+}
+
 // Two saves in place of one file at once leave one whole text, never a mix
 // of both or bytes that were in neither. The second save starts while the
 // first one is between its write and its cut.
@@ -626,24 +652,8 @@ TEST_F(InPlaceSave, TwoSavesAtOnceLeaveOneWholeText) {
     const std::string first = "[Sound]\r\nSoundlevel = 50\r\nMusiklevel = 50\r\n";
     const std::string second = "[Sound]\r\nSoundlevel = 9\r\n";
     Prepare(old);
-    int signal[2];
-    ASSERT_EQ(::pipe(signal), 0);
-    g_writtenSignal = signal[1];
-    const pid_t firstSaver = StartChild([&] {
-        ::close(signal[0]);
-        fw::SetSaveStepHook(SignalWrittenAndPause);
-        return SaveText(target_, first);
-    });
-    const pid_t secondSaver = StartChild([&] {
-        ::close(signal[1]);
-        char written;
-        if (::read(signal[0], &written, 1) != 1) return 4;  // the first save never wrote
-        return SaveText(target_, second);
-    });
-    ::close(signal[0]);
-    ::close(signal[1]);
-    EXPECT_EQ(WaitForChild(firstSaver), 0);
-    EXPECT_EQ(WaitForChild(secondSaver), 0);
+    const auto statuses = SaveDuringASaveInPlace(target_, first, [&] { return SaveText(target_, second); });
+    EXPECT_EQ(statuses, std::make_pair(0, 0));
     // The first save held the file from before its write, so the second one
     // waited for it, whatever the timing, and its text is the one left.
     EXPECT_EQ(Content(target_), second);
@@ -654,31 +664,16 @@ TEST_F(InPlaceSave, TwoSavesAtOnceLeaveOneWholeText) {
 // back that one's whole text, not the half-written file it would have seen
 // before taking the lock (the first one's 40 bytes over the old 100).
 TEST_F(InPlaceSave, ReadsTheOldBytesOnlyUnderItsLock) {
-    const std::string old(100, 'o');
     const std::string first(40, 'f');
-    Prepare(old);
-    int signal[2];
-    ASSERT_EQ(::pipe(signal), 0);
-    g_writtenSignal = signal[1];
-    const pid_t firstSaver = StartChild([&] {
-        ::close(signal[0]);
-        fw::SetSaveStepHook(SignalWrittenAndPause);
-        return SaveText(target_, first);
-    });
-    const pid_t secondSaver = StartChild([&] {
-        ::close(signal[1]);
-        char written;
-        if (::read(signal[0], &written, 1) != 1) return 4;  // the first save never wrote
+    Prepare(std::string(100, 'o'));
+    const auto statuses = SaveDuringASaveInPlace(target_, first, [&] {
         // The write stops at byte 120, so the second save fails and puts
         // back what it read, up to the length it read.
         const struct rlimit limit = {120, 120};
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 5;
         return SaveText(target_, std::string(200, 'n')) == 3 ? 0 : 6;
     });
-    ::close(signal[0]);
-    ::close(signal[1]);
-    EXPECT_EQ(WaitForChild(firstSaver), 0);
-    EXPECT_EQ(WaitForChild(secondSaver), 0);
+    EXPECT_EQ(statuses, std::make_pair(0, 0));
     EXPECT_EQ(Content(target_), first);
 }
 

@@ -224,7 +224,6 @@ TEST(MapConverter, NeverWritesOverItsOwnSource) {
     }
 }
 
-
 enum class Beside {
     Nothing,    // m.txt alone
     Link,       // lnk, a symbolic link to m.txt
