@@ -19,13 +19,14 @@ namespace {
 
 constexpr int kLinkLimit = 40;  // as the system's own limit on links in a path
 
+bool Shared(const struct stat& folder) { return (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH); }
+
 // In a shared folder a link is followed only when it is the user's own or
 // the folder owner's: anyone could have planted it there.
 bool MayFollow(const struct stat& link, const std::string& folder) {
     struct stat dir;
     if (::stat(folder.c_str(), &dir) != 0) return false;
-    const bool shared = (dir.st_mode & S_ISVTX) && (dir.st_mode & S_IWOTH);
-    return !shared || link.st_uid == ::geteuid() || link.st_uid == dir.st_uid;
+    return !Shared(dir) || link.st_uid == ::geteuid() || link.st_uid == dir.st_uid;
 }
 
 // The errno the system gives for creating a file by a name that ends as a
@@ -51,7 +52,7 @@ bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b
 
 bool IsSharedFolder(const std::string& folder) {
     struct stat dir;
-    return ::stat(folder.c_str(), &dir) == 0 && (dir.st_mode & S_ISVTX) && (dir.st_mode & S_IWOTH);
+    return ::stat(folder.c_str(), &dir) == 0 && Shared(dir);
 }
 
 bool FollowLinks(const std::string& path, std::string& target, std::string& refusal) {

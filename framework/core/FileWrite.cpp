@@ -195,14 +195,19 @@ struct SavePlan {
     // have made it, so it is never written in place.
     bool mayGoInPlace = true;
 
-    void Release() {
+    // Removes the temporary file: the save goes in place, or not at all.
+    void DropTemp() {
         if (tempFd >= 0) {
             ::unlink(tempPath.c_str());
             ::close(tempFd);
         }
-        if (fileFd >= 0) ::close(fileFd);
-        tempFd = fileFd = -1;
+        tempFd = -1;
         tempPath.clear();
+    }
+    void Release() {
+        DropTemp();
+        if (fileFd >= 0) ::close(fileFd);
+        fileFd = -1;
     }
 };
 
@@ -248,10 +253,7 @@ bool PlanSave(const std::string& path, SavePlan& plan, std::string& refusal) {
         if (plan.tempFd >= 0) {
             // An owner, group or access list the saver cannot give a new
             // file: the file itself keeps them.
-            ::unlink(plan.tempPath.c_str());
-            ::close(plan.tempFd);
-            plan.tempFd = -1;
-            plan.tempPath.clear();
+            plan.DropTemp();
             if (!plan.mayGoInPlace) return refuse(kSharedHardLink);
             inPlace = true;
         }
@@ -345,10 +347,7 @@ private:
         if (::rename(plan_.tempPath.c_str(), plan_.target.c_str()) != 0) {
             // A mount point cannot be renamed over, but can be written.
             if (errno != EBUSY || !plan_.mayGoInPlace || !ReadableAndWritable(plan_.fileFd)) return Fail();
-            ::unlink(plan_.tempPath.c_str());
-            ::close(plan_.tempFd);
-            plan_.tempFd = -1;
-            plan_.tempPath.clear();
+            plan_.DropTemp();
             return WriteInPlace();
         }
         plan_.tempPath.clear();  // it is the file now

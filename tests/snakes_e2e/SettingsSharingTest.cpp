@@ -93,17 +93,6 @@ private:
     std::thread thread_;  // last: it starts once the rest is there
 };
 
-// The program's run as Program::Run does it, ended after the given time if
-// it still runs then.
-e2e::RunResult RunWithin(const Program& program, const std::string& script, double seconds) {
-    e2e::RunOptions run = program.Options();
-    const std::string scriptFile = program / "script.txt";
-    std::ofstream(scriptFile, std::ios::binary) << script;
-    run.environment["GAME_SCRIPT"] = scriptFile;
-    run.timeoutSeconds = seconds;
-    return e2e::Run(run);
-}
-
 }  // namespace settings_sharing
 
 using namespace settings_sharing;
@@ -211,7 +200,7 @@ TEST(SnakesSettingsSharing, ALockThatAnotherProgramKeepsEndsTheWaitForIt) {
         const HeldLock held(config, c.lock);
         ASSERT_TRUE(held.Locked()) << std::strerror(errno);
 
-        const e2e::RunResult r = RunWithin(program, kChangeSoundLevel, 60);
+        const e2e::RunResult r = program.Run(kChangeSoundLevel);
 
         EXPECT_FALSE(r.timedOut) << r.Describe();
         EXPECT_EQ(r.exitStatus, c.status) << r.Describe();
